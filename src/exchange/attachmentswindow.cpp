@@ -290,8 +290,16 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
     case NameFit::Fits:
         break;
     }
-    fileField(slot)->setText(name);
+    // The start-up clean-up removes files of that form from the folder.
+    if (records::isTemporaryName(ui::fromQtPath(name))) {
+        ui::warning(this, kNameReserved);
+        return;
+    }
+    QLineEdit *field = fileField(slot);
+    const QString before = field->text();
+    field->setText(name);
 
+    bool copied = false;
     try {
         const std::filesystem::path target = attachmentPath(name);
         if (target.empty())
@@ -299,13 +307,16 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
         std::error_code error;
         if (std::filesystem::exists(target, error) && !ui::confirm(this, kOverwriteQuestion))
             return;
-        // Read whole before writing: the chosen file may be the stored copy.
-        const std::optional<std::string> content = records::readWholeFile(ui::fromQtPath(chosen));
-        if (!content)
-            return;
-        records::replaceFile(target, *content);
+        // The chosen file may be the stored copy itself: the copy goes to a
+        // new file first and replaces the target only when it is whole.
+        copied = records::replaceFileWithCopy(target, ui::fromQtPath(chosen));
     } catch (const std::exception &) {
-        // Browse reports nothing; the field keeps the chosen name.
+        copied = false;
+    }
+    if (!copied) {
+        // A name without its copy would open nothing, or another file.
+        field->setText(before);
+        ui::warning(this, kCopyFailed);
     }
 }
 

@@ -29,6 +29,12 @@ inline const QString kNameTooLong =
 inline const QString kNameNotStorable = QStringLiteral(
     "The name of the chosen file contains characters that the record cannot hold.\r\n\r\nRename the file using only "
     "Western European letters, digits and punctuation, and attach it again.");
+inline const QString kNameReserved = QStringLiteral(
+    "The name of the chosen file is reserved for the program's temporary files.\r\n\r\nRename the file and attach "
+    "it again.");
+inline const QString kCopyFailed = QStringLiteral(
+    "The chosen file could not be copied into the attachments folder.\r\n\r\nCheck that the file can be read and "
+    "that the disk is not full, then attach it again.");
 
 // Capacity of the record fields File01 to Desc03.
 inline constexpr int kAttachmentFieldCapacity = 250;

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #ifdef _WIN32
@@ -27,8 +31,16 @@ namespace {
 constexpr std::size_t kOps = static_cast<std::size_t>(Op::Count);
 // Per kind: 0 disarmed, n > 0 the n-th next call fails, -1 every call fails.
 std::array<std::atomic<int>, kOps> g_countdown{};
+// Per kind: how long every call takes in addition, in microseconds.
+std::array<std::atomic<int>, kOps> g_delay{};
 std::atomic<bool> g_armed{false};
 } // namespace
+
+void slowAlways(Op op, std::chrono::microseconds delay)
+{
+    g_delay[static_cast<std::size_t>(op)].store(static_cast<int>(delay.count()));
+    g_armed.store(true);
+}
 
 void failNth(Op op, int nth)
 {
@@ -46,6 +58,8 @@ void clear()
 {
     for (auto &c : g_countdown)
         c.store(0);
+    for (auto &d : g_delay)
+        d.store(0);
     g_armed.store(false);
 }
 
@@ -58,6 +72,8 @@ bool shouldFail(Op op)
 {
     if (!g_armed.load(std::memory_order_relaxed) || g_suspended > 0)
         return false;
+    if (const int delay = g_delay[static_cast<std::size_t>(op)].load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
     auto &c = g_countdown[static_cast<std::size_t>(op)];
     int value = c.load();
     while (value > 0) {
@@ -70,7 +86,51 @@ bool shouldFail(Op op)
 } // namespace faults
 
 namespace {
-constexpr auto kLockRetry = std::chrono::milliseconds(20);
+
+// Runs `take` (a blocking lock call) on a thread of its own and waits for it
+// at most `waitMs`. A waiter still blocked then is left to finish alone: if
+// it gets the lock after all, it gives it back with `release` at once, so
+// nobody holds a lock that its caller gave up on. `done` frees what the
+// waiter used.
+template <typename Take, typename Release, typename Done>
+bool waitInKernel(Take take, Release release, Done done, int waitMs)
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool over = false;
+        bool got = false;
+        bool abandoned = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    try {
+        std::thread([shared, take, release, done]() {
+            const bool got = take();
+            {
+                const std::lock_guard<std::mutex> hold(shared->mutex);
+                if (shared->abandoned) {
+                    if (got)
+                        release();
+                } else {
+                    shared->over = true;
+                    shared->got = got;
+                }
+            }
+            done();
+            shared->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        done();
+        return false;
+    }
+    std::unique_lock<std::mutex> hold(shared->mutex);
+    if (!shared->finished.wait_for(hold, std::chrono::milliseconds(waitMs), [&shared]() { return shared->over; })) {
+        shared->abandoned = true;
+        return false;
+    }
+    return shared->got;
+}
+
 } // namespace
 
 OsFile::OsFile(OsFile &&other) noexcept { *this = std::move(other); }
@@ -201,16 +261,31 @@ bool OsFile::lockExclusive(int waitMs)
 {
     if (!m_handle || faults::shouldFail(faults::Op::Lock))
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
-        OVERLAPPED ov = {};
-        if (LockFileEx(static_cast<HANDLE>(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                       MAXDWORD, &ov))
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(kLockRetry);
-    }
+    const HANDLE h = static_cast<HANDLE>(m_handle);
+    OVERLAPPED now = {};
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &now))
+        return true;
+    if (GetLastError() != ERROR_LOCK_VIOLATION || waitMs <= 0)
+        return false;
+    // A lock belongs to the file object, which a duplicated handle shares:
+    // the waiter blocks in the kernel and is served as soon as the holder
+    // lets go.
+    HANDLE waiter = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &waiter, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return false;
+    const bool got = waitInKernel(
+        [waiter]() {
+            OVERLAPPED ov = {};
+            return LockFileEx(waiter, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov) != 0;
+        },
+        [waiter]() {
+            OVERLAPPED ov = {};
+            UnlockFileEx(waiter, 0, MAXDWORD, MAXDWORD, &ov);
+        },
+        [waiter]() { CloseHandle(waiter); }, waitMs);
+    if (!got)
+        close(); // the late waiter may still take the lock: this file is done with it
+    return got;
 }
 
 bool OsFile::close()
@@ -361,13 +436,31 @@ bool OsFile::lockExclusive(int waitMs)
 {
     if (m_fd < 0 || faults::shouldFail(faults::Op::Lock))
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(kLockRetry);
-    }
-    return true;
+    int result;
+    do {
+        result = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return true;
+    if (errno != EWOULDBLOCK || waitMs <= 0)
+        return false;
+    // The waiter sleeps in the kernel, so it is woken the moment the holder
+    // lets go instead of finding the lock taken again at every poll.
+    const int waiter = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (waiter < 0)
+        return false;
+    const bool got = waitInKernel(
+        [waiter]() {
+            int r;
+            do {
+                r = ::flock(waiter, LOCK_EX);
+            } while (r != 0 && errno == EINTR);
+            return r == 0;
+        },
+        [waiter]() { ::flock(waiter, LOCK_UN); }, [waiter]() { ::close(waiter); }, waitMs);
+    if (!got)
+        close(); // the late waiter may still take the lock: this file is done with it
+    return got;
 }
 
 bool OsFile::close()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,8 +42,10 @@ public:
     bool truncate(std::uint64_t bytes);
     // Flushes the file's data and size to the disk.
     bool sync();
-    // Exclusive advisory lock for as long as the file stays open; waits up
-    // to `waitMs` for another holder. False when it could not be had.
+    // Exclusive advisory lock for as long as the file stays open. Waits up
+    // to `waitMs` for another holder, asleep in the kernel so that it is
+    // served as soon as the holder lets go. False when it could not be had;
+    // after a wait that ran out the file is closed.
     bool lockExclusive(int waitMs);
     // Closes, reporting a failure of the close itself.
     bool close();
@@ -73,6 +76,9 @@ enum class Op { Open, Read, Write, Sync, Truncate, Close, Rename, Lock, Count };
 void failNth(Op op, int nth = 1);
 // Every call of kind `op` fails until clear().
 void failAlways(Op op);
+// Every call of kind `op` takes `delay` longer until clear(), as on a slow
+// disk.
+void slowAlways(Op op, std::chrono::microseconds delay);
 void clear();
 // Consulted by the file layer.
 bool shouldFail(Op op);

@@ -49,6 +49,19 @@ std::uint32_t checksum(const std::uint8_t *p, std::size_t n)
 
 } // namespace
 
+bool RecordFile::journalDescribes(bool append, std::uint64_t offset, std::uint64_t oldSize, std::uint64_t size) const
+{
+    // A journal is undone only while the file is still the one it was
+    // written for. A file deleted, cut or grown by another program since
+    // (which knows nothing of journals) holds records that are not ours to
+    // take away or to fill in with the journal's bytes.
+    if (offset % m_recordLength != 0)
+        return false;
+    if (append)
+        return offset == oldSize && size >= oldSize && size - oldSize <= m_recordLength;
+    return size == oldSize && offset <= size && size - offset >= m_recordLength;
+}
+
 std::filesystem::path RecordFile::journalPath(const std::filesystem::path &file)
 {
     std::filesystem::path journal = file;
@@ -136,10 +149,15 @@ void RecordFile::recover()
         }
     }
     if (whole) {
-        const bool undone =
-            kind == kOverwrite ? m_file.writeAt(offset, &data[kHeaderBytes], m_recordLength) : m_file.truncate(oldSize);
-        if (!undone || !m_file.sync())
-            fail("cannot undo an interrupted write");
+        std::uint64_t now = 0;
+        if (!m_file.size(now))
+            fail("cannot size");
+        if (journalDescribes(kind == kAppend, offset, oldSize, now)) {
+            const bool undone = kind == kOverwrite ? m_file.writeAt(offset, &data[kHeaderBytes], m_recordLength)
+                                                   : m_file.truncate(oldSize);
+            if (!undone || !m_file.sync())
+                fail("cannot undo an interrupted write");
+        }
     }
     if (!clearJournal())
         fail("cannot empty the journal");

@@ -73,6 +73,10 @@ public:
 private:
     [[noreturn]] void fail(const std::string &what) const;
     void recover();
+    // Whether a whole journal still describes the file of `size` bytes: an
+    // append that reached at most one record past the old length, or an
+    // overwrite of a record inside a file of the length it had.
+    bool journalDescribes(bool append, std::uint64_t offset, std::uint64_t oldSize, std::uint64_t size) const;
     void commit();
     // Puts back what the pending write replaced; false when that failed too
     // (the journal then stays for the next opening).

@@ -1,29 +1,58 @@
 #include "records/safefile.h"
 
-#include <atomic>
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 #include <new>
+#include <random>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 namespace records {
 
 namespace {
 
-// "<target>.~<pid>-<n>": the writer's process id tells a leftover of a
-// killed writer from a file being written right now.
-constexpr std::string_view kTemporaryMark = ".~";
+// "<target>.~carvello-<pid>-<16 hex digits>.tmp": the program's mark, the
+// writer's process id (which tells a leftover of a killed writer from a file
+// being written right now) and a random part, so that no file a user names
+// or attaches carries it by accident.
+constexpr std::string_view kTemporaryMark = ".~carvello-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::size_t kMaxPidDigits = 10;
 constexpr int kUpdateLockWaitMs = 5000;
+constexpr std::size_t kCopyBlockBytes = 1 << 20;
 
 // File systems hold names of at most 255 units (bytes, or UTF-16 units on
 // Windows).
 constexpr std::size_t kMaxNameUnits = 255;
 
+std::uint64_t randomPart()
+{
+    static std::mutex lock;
+    static std::mt19937_64 generator = []() {
+        std::random_device device;
+        std::seed_seq seed{device(),
+                           device(),
+                           device(),
+                           device(),
+                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                           static_cast<unsigned>(currentProcessId())};
+        return std::mt19937_64(seed);
+    }();
+    const std::lock_guard<std::mutex> hold(lock);
+    return generator();
+}
+
 std::filesystem::path temporaryName(const std::filesystem::path &target)
 {
-    static std::atomic<unsigned> counter{0};
+    char digits[kRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(randomPart()));
     const std::string suffix =
-        std::string(kTemporaryMark) + std::to_string(currentProcessId()) + "-" + std::to_string(counter++);
+        std::string(kTemporaryMark) + std::to_string(currentProcessId()) + "-" + digits + std::string(kTemporaryEnd);
     // A target whose name is near the limit (an attached file may be named
     // with 250 characters) keeps only the start of its name in the temporary
     // one, which would otherwise be too long to create.
@@ -35,22 +64,36 @@ std::filesystem::path temporaryName(const std::filesystem::path &target)
     return tmp;
 }
 
-// The writer's process id of a temporary file name, or 0 for any other name.
+bool isDigits(std::string_view text, bool hex)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [hex](char c) {
+        return (c >= '0' && c <= '9') || (hex && c >= 'a' && c <= 'f');
+    });
+}
+
+// The writer's process id of a temporary file name of exactly the form
+// above, or 0 for any other name.
 unsigned long temporaryWriter(const std::string &name)
 {
-    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (name.size() < kTemporaryEnd.size()
+        || name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) != 0)
+        return 0;
+    const std::string_view body = std::string_view(name).substr(0, name.size() - kTemporaryEnd.size());
+    const std::size_t mark = body.rfind(kTemporaryMark);
     if (mark == std::string::npos || mark == 0)
         return 0;
-    const std::string_view rest = std::string_view(name).substr(mark + kTemporaryMark.size());
+    const std::string_view rest = body.substr(mark + kTemporaryMark.size());
     const std::size_t dash = rest.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size())
+    if (dash == std::string_view::npos)
+        return 0;
+    const std::string_view pidText = rest.substr(0, dash);
+    const std::string_view random = rest.substr(dash + 1);
+    if (!isDigits(pidText, false) || pidText.size() > kMaxPidDigits || pidText.front() == '0'
+        || random.size() != kRandomDigits || !isDigits(random, true))
         return 0;
     unsigned long pid = 0;
-    unsigned long serial = 0;
-    const auto [pidEnd, pidError] = std::from_chars(rest.data(), rest.data() + dash, pid);
-    const auto [serialEnd, serialError] = std::from_chars(rest.data() + dash + 1, rest.data() + rest.size(), serial);
-    if (pidError != std::errc() || pidEnd != rest.data() + dash || serialError != std::errc()
-        || serialEnd != rest.data() + rest.size())
+    const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (error != std::errc() || end != pidText.data() + pidText.size())
         return 0;
     return pid;
 }
@@ -98,14 +141,18 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &file)
     return readFileHead(file, std::string().max_size());
 }
 
-bool replaceFile(const std::filesystem::path &target, std::string_view content)
+namespace {
+
+// Writes a new file beside `target` with `fill`, flushes it and renames it
+// over the target; on any failure the new file goes and the target stays.
+template <typename Fill> bool replaceWith(const std::filesystem::path &target, Fill fill)
 {
     const std::filesystem::path tmp = temporaryName(target);
     OsFile out;
     if (!out.open(tmp, OsFile::Mode::CreateExclusive))
         return false;
-    bool ok = out.writeAt(0, content.data(), content.size());
-    ok = out.sync() && ok;
+    bool ok = fill(out);
+    ok = ok && out.sync();
     ok = out.close() && ok;
     ok = ok && renameReplacing(tmp, target);
     if (!ok) {
@@ -116,6 +163,42 @@ bool replaceFile(const std::filesystem::path &target, std::string_view content)
     // (the content is in place, so writing it again is harmless).
     return syncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
 }
+
+} // namespace
+
+bool replaceFile(const std::filesystem::path &target, std::string_view content)
+{
+    return replaceWith(target, [content](OsFile &out) { return out.writeAt(0, content.data(), content.size()); });
+}
+
+bool replaceFileWithCopy(const std::filesystem::path &target, const std::filesystem::path &source)
+{
+    try {
+        OsFile in;
+        if (!in.open(source, OsFile::Mode::ReadOnly))
+            return false;
+        std::vector<char> block(kCopyBlockBytes);
+        // Read to the end rather than to a size taken first: a file that
+        // grows or shrinks meanwhile is copied as far as it reads.
+        return replaceWith(target, [&in, &block](OsFile &out) {
+            std::uint64_t offset = 0;
+            for (;;) {
+                const std::int64_t got = in.readSome(offset, block.data(), block.size());
+                if (got < 0)
+                    return false;
+                if (got == 0)
+                    return true;
+                if (!out.writeAt(offset, block.data(), static_cast<std::size_t>(got)))
+                    return false;
+                offset += static_cast<std::uint64_t>(got);
+            }
+        });
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+bool isTemporaryName(const std::filesystem::path &name) { return temporaryWriter(asciiName(name)) != 0; }
 
 int removeStaleTemporaries(const std::filesystem::path &folder)
 {

@@ -102,7 +102,7 @@ std::optional<std::string> recordToken(std::string_view record)
 
 QStringList temporaryFiles(const std::filesystem::path &folder)
 {
-    static const QRegularExpression temporary(QStringLiteral("\\.~\\d+-\\d+$"));
+    static const QRegularExpression temporary(QStringLiteral("\\.~carvello-[1-9]\\d{0,9}-[0-9a-f]{16}\\.tmp$"));
     QStringList found;
     std::error_code ec;
     for (const auto &entry : std::filesystem::directory_iterator(folder, ec)) {

@@ -40,7 +40,7 @@ std::optional<std::string> recordToken(std::string_view record);
 inline constexpr std::size_t kRecordBytes = 4603;
 
 // The names in `folder` (not below it) of the program's temporary files,
-// "<name>.~<pid>-<n>".
+// "<name>.~carvello-<pid>-<16 hex digits>.tmp".
 QStringList temporaryFiles(const std::filesystem::path &folder);
 
 // Whether the fault armed with records::faults::failNth(op, nth) went off:

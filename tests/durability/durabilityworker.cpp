@@ -129,12 +129,16 @@ int killable(const char *mixName, std::uint64_t seed, std::uint64_t firstGenerat
     return 0;
 }
 
-int shared(int writer, std::uint64_t ops, std::uint64_t seed, bool locking)
+int shared(int writer, std::uint64_t ops, std::uint64_t seed, bool locking, bool eager)
 {
     records::RecordFile::setLockingForTests(locking);
     // Several writers queue for the lock; none may give up while the others
-    // take their turns on a slow disk.
-    records::RecordFile::setLockWait(std::chrono::seconds(60));
+    // take their turns on a slow disk. Eager writers save without a pause
+    // and wait only as long as the program does.
+    if (!eager)
+        records::RecordFile::setLockWait(std::chrono::seconds(60));
+    else // a slow disk: every save holds the lock for some milliseconds
+        records::faults::slowAlways(records::faults::Op::Sync, std::chrono::microseconds(1000));
     const std::filesystem::path file = records::clientFile().path();
     say("R");
     std::string go;
@@ -163,10 +167,9 @@ int shared(int writer, std::uint64_t ops, std::uint64_t seed, bool locking)
         } catch (const std::exception &e) {
             say(std::string("E ") + e.what());
         }
-        // A waiting writer polls for the lock, so one that saved without a
-        // pause would keep the file to itself; the pauses of a desk let the
-        // others in between.
-        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 30));
+        // The pauses of a desk; eager writers queue for the lock at once.
+        if (!eager)
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 30));
     }
     return 0;
 }
@@ -194,12 +197,13 @@ int main(int argc, char **argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "kill" && argc == 6)
         return killable(argv[2], number(argv[3]), number(argv[4]), number(argv[5]));
-    if (mode == "share" && argc == 6)
-        return shared(std::atoi(argv[2]), number(argv[3]), number(argv[4]), std::string(argv[5]) == "1");
+    if (mode == "share" && (argc == 6 || argc == 7))
+        return shared(std::atoi(argv[2]), number(argv[3]), number(argv[4]), std::string(argv[5]) == "1",
+                      argc == 7 && std::string(argv[6]) == "eager");
     if (mode == "crash" && argc == 5)
         return crash(argv[2], static_cast<std::size_t>(number(argv[3])), number(argv[4]));
     std::cerr << "usage: durability_worker kill <records|settings|files|mixed> <seed> <first generation> <ops>\n"
-                 "       durability_worker share <writer> <ops> <seed> <locking 0|1>\n"
+                 "       durability_worker share <writer> <ops> <seed> <locking 0|1> [eager]\n"
                  "       durability_worker crash <append|overwrite> <position> <generation>\n";
     return 64;
 }

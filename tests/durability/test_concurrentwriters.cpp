@@ -6,11 +6,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <random>
 #include <regex>
 #include <set>
+#include <thread>
 #include <vector>
 
 // Several copies of the program appending to one record file at once, and
@@ -66,7 +68,7 @@ struct Outcome {
 
 using Key = std::pair<int, std::uint64_t>; // writer, serial
 
-QString runWriters(int writers, int ops, bool locking, std::uint64_t seed, Outcome &outcome)
+QString runWriters(int writers, int ops, bool locking, std::uint64_t seed, Outcome &outcome, bool eager = false)
 {
     testing::TempDataFolder data;
     std::mt19937_64 random(seed);
@@ -76,7 +78,8 @@ QString runWriters(int writers, int ops, bool locking, std::uint64_t seed, Outco
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(durability::workerPath(),
                  {QStringLiteral("share"), QString::number(w), QString::number(ops), QString::number(random()),
-                  locking ? QStringLiteral("1") : QStringLiteral("0")});
+                  locking ? QStringLiteral("1") : QStringLiteral("0"),
+                  eager ? QStringLiteral("eager") : QStringLiteral("calm")});
         if (!p->waitForStarted(30000))
             return QStringLiteral("writer %1 did not start").arg(w);
         processes.push_back(std::move(p));
@@ -199,6 +202,7 @@ private Q_SLOTS:
     void initTestCase();
     void writersLoseNothing_data();
     void writersLoseNothing();
+    void busyWritersAllGetTheirTurn();
     void withoutTheLockTheCheckSeesLoss();
 };
 
@@ -232,6 +236,34 @@ void TestConcurrentWriters::writersLoseNothing()
         if (round == 0)
             qInfo().noquote() << outcome.summary();
     }
+}
+
+void TestConcurrentWriters::busyWritersAllGetTheirTurn()
+{
+    // Four copies saving without a pause, each waiting for the lock only as
+    // long as the program does, on a machine kept busy: a writer that waits
+    // must be served when the lock comes free, not find it taken again at
+    // every look.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> burners;
+    for (unsigned k = 0; k < std::max(2u, std::thread::hardware_concurrency()); ++k)
+        burners.emplace_back([&stop]() {
+            volatile std::uint64_t spin = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+    Outcome outcome;
+    const QString error =
+        runWriters(4, 250 * durability::rounds(4), true, durability::seedFor(QStringLiteral("busy")), outcome, true);
+    stop = true;
+    for (std::thread &t : burners)
+        t.join();
+    const QString where = QStringLiteral("CARVELLO_DURABILITY_SEED=%1: ").arg(durability::masterSeed());
+    QVERIFY2(error.isEmpty(), qPrintable(where + error));
+    QVERIFY2(outcome.clean(), qPrintable(where + outcome.summary() + QLatin1String("; ")
+                                         + outcome.details.mid(0, 10).join(QLatin1String("; "))));
+    QCOMPARE(outcome.records, outcome.acknowledgedRecords);
+    qInfo().noquote() << outcome.summary();
 }
 
 void TestConcurrentWriters::withoutTheLockTheCheckSeesLoss()

@@ -217,6 +217,8 @@ private Q_SLOTS:
     void interruptedWriteIsUndoneAtTheNextOpening();
     void damagedJournalIsDiscarded_data();
     void damagedJournalIsDiscarded();
+    void journalOfAnotherFileIsDiscarded_data();
+    void journalOfAnotherFileIsDiscarded();
     void killedWritersJournalIsUndone_data();
     void killedWritersJournalIsUndone();
 
@@ -495,6 +497,47 @@ void TestFaultInjection::damagedJournalIsDiscarded()
     QCOMPARE(records::recordCount(file(), kRecordBytes), std::size_t(3));
     QVERIFY(durability::fileBytes(file()) == old);
     QCOMPARE(durability::fileSize(this->journal()), std::uint64_t(0));
+}
+
+void TestFaultInjection::journalOfAnotherFileIsDiscarded_data()
+{
+    QTest::addColumn<int>("records");        // whole records in the file; -1: the file is gone
+    QTest::addColumn<QByteArray>("journal"); // whole and with a right checksum, but for another file
+    const std::uint64_t L = kRecordBytes;
+    const std::string other = recordBytes(9, 9);
+    auto row = [](const char *name, int records, const std::string &j) {
+        QTest::newRow(name) << records << QByteArray(j.data(), qsizetype(j.size()));
+    };
+    // Following any of these would grow the file with zeros or cut records
+    // that are not the journal's.
+    row("append to 5 records, file of 3", 3, journalBytes(2, L, 5 * L, 5 * L, {}));
+    row("overwrite past the end", 3, journalBytes(1, L, 4 * L, 5 * L, other));
+    row("overwrite, file since shortened", 3, journalBytes(1, L, L, 4 * L, other));
+    row("overwrite, file since grown", 4, journalBytes(1, L, L, 3 * L, other));
+    row("append to 5 records, file grown to 8", 8, journalBytes(2, L, 5 * L, 5 * L, {}));
+    row("append to 3 records, file grown to 5", 5, journalBytes(2, L, 3 * L, 3 * L, {}));
+    row("append, file deleted", -1, journalBytes(2, L, 5 * L, 5 * L, {}));
+    row("overwrite, file deleted", -1, journalBytes(1, L, 2 * L, 5 * L, other));
+    row("offset inside a record", 3, journalBytes(1, L, L + 7, 3 * L, other));
+}
+
+void TestFaultInjection::journalOfAnotherFileIsDiscarded()
+{
+    QFETCH(int, records);
+    QFETCH(QByteArray, journal);
+    std::string bytes;
+    for (int p = 1; p <= records; ++p)
+        bytes += recordBytes(std::size_t(p), 1);
+    if (records >= 0)
+        writeRaw(file(), bytes);
+    writeRaw(this->journal(), journal.toStdString());
+    QCOMPARE(records::recordCount(file(), kRecordBytes), std::size_t(std::max(records, 0)));
+    const std::string now = durability::fileBytes(file());
+    QVERIFY2(now == bytes, qPrintable(durability::firstDifference(now, bytes)));
+    QCOMPARE(durability::fileSize(this->journal()), std::uint64_t(0));
+    // The file is a working record file again.
+    records::saveRecord(file(), saved(Kind::Append), "");
+    QCOMPARE(records::recordCount(file(), kRecordBytes), std::size_t(std::max(records, 0) + 1));
 }
 
 void TestFaultInjection::killedWritersJournalIsUndone_data()

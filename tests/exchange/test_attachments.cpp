@@ -2,6 +2,7 @@
 #include "clients/clienteditor.h"
 #include "exchange/attachmentswindow.h"
 #include "fleet/fleeteditor.h"
+#include "records/osfile.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
 #include "ui/qtext.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void browseNeverWritesOutsideTheFolder();
     void refusedNamesAreNeitherStoredNorCopied_data();
     void refusedNamesAreNeitherStoredNorCopied();
+    void failedCopyKeepsTheSlotAndTheStoredCopy_data();
+    void failedCopyKeepsTheSlotAndTheStoredCopy();
     void twoRecordsShareOneStoredCopy_data();
     void twoRecordsShareOneStoredCopy();
     void open_data();
@@ -385,11 +388,16 @@ void TestAttachments::browseNeverWritesOutsideTheFolder()
 void TestAttachments::refusedNamesAreNeitherStoredNorCopied_data()
 {
     QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("warning"); // empty: refused silently
+    QTest::addColumn<QString>("warning");
     QTest::newRow("name of 251 characters")
         << QString(247, QLatin1Char('n')) + QStringLiteral(".pdf") << exchange::kNameTooLong;
     QTest::newRow("letters the record cannot hold") << QStringLiteral("Паспорт.pdf") << exchange::kNameNotStorable;
-    QTest::newRow("unreadable chosen file") << QStringLiteral("missing.pdf") << QString();
+    QTest::newRow("unreadable chosen file") << QStringLiteral("missing.pdf") << exchange::kCopyFailed;
+    // Names of the program's own temporary files, which the start-up removes.
+    QTest::newRow("temporary name") << QStringLiteral("Minutes.~carvello-4242-0123456789abcdef.tmp")
+                                    << exchange::kNameReserved;
+    QTest::newRow("temporary name, other pid")
+        << QStringLiteral("scan.pdf.~carvello-1-fedcba9876543210.tmp") << exchange::kNameReserved;
 }
 
 void TestAttachments::refusedNamesAreNeitherStoredNorCopied()
@@ -403,16 +411,46 @@ void TestAttachments::refusedNamesAreNeitherStoredNorCopied()
     const auto w = window(m_clients, QStringLiteral("clients"));
     button(w.get(), QStringLiteral("btnSfoglia01"))->click();
     QCOMPARE(filesBelow(folder()), QStringList());
-    if (warning.isEmpty()) {
-        // The read failed after the name was taken: no message, no copy.
-        QVERIFY(m_dialogs->messages.isEmpty());
-        QCOMPARE(w->fileField(0)->text(), chosen);
-        return;
-    }
+    // A slot never names a file that was not copied.
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages[0].kind, ui::MessageKind::Warning);
     QCOMPARE(m_dialogs->messages[0].text, warning);
     QCOMPARE(w->fileField(0)->text(), QStringLiteral("kept.pdf"));
+}
+
+void TestAttachments::failedCopyKeepsTheSlotAndTheStoredCopy_data()
+{
+    QTest::addColumn<int>("op"); // the file call that fails while copying
+    QTest::newRow("disk full") << int(records::faults::Op::Write);
+    QTest::newRow("flush fails") << int(records::faults::Op::Sync);
+    QTest::newRow("rename refused") << int(records::faults::Op::Rename);
+    QTest::newRow("chosen file unreadable") << int(records::faults::Op::Read);
+}
+
+void TestAttachments::failedCopyKeepsTheSlotAndTheStoredCopy()
+{
+    QFETCH(int, op);
+    QDir().mkpath(folder());
+    testing::writeFile(folder() + QStringLiteral("/contract.pdf"), "stored");
+    m_dialogs->fileNames.enqueue(source(QStringLiteral("contract.pdf"), "chosen"));
+    m_dialogs->answers.enqueue(ui::Answer::Yes);
+    setLabels(m_clients, {QStringLiteral("kept.pdf")});
+    const auto w = window(m_clients, QStringLiteral("clients"));
+    records::faults::failAlways(records::faults::Op(op));
+    button(w.get(), QStringLiteral("btnSfoglia01"))->click();
+    records::faults::clear();
+    QCOMPARE(w->fileField(0)->text(), QStringLiteral("kept.pdf"));
+    QCOMPARE(filesBelow(folder()), QStringList{QStringLiteral("contract.pdf")});
+    QCOMPARE(testing::readFile(folder() + QStringLiteral("/contract.pdf")), QByteArray("stored"));
+    QCOMPARE(m_dialogs->messages.size(), 2); // the overwrite question, then the failure
+    QCOMPARE(m_dialogs->messages[1].kind, ui::MessageKind::Warning);
+    QCOMPARE(m_dialogs->messages[1].text, exchange::kCopyFailed);
+    // Once the disk is sound again the same choice goes through.
+    m_dialogs->fileNames.enqueue(m_elsewhere->path() + QStringLiteral("/contract.pdf"));
+    m_dialogs->answers.enqueue(ui::Answer::Yes);
+    button(w.get(), QStringLiteral("btnSfoglia01"))->click();
+    QCOMPARE(w->fileField(0)->text(), QStringLiteral("contract.pdf"));
+    QCOMPARE(testing::readFile(folder() + QStringLiteral("/contract.pdf")), QByteArray("chosen"));
 }
 
 void TestAttachments::twoRecordsShareOneStoredCopy_data()
