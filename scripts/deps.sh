@@ -9,6 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libbenchmark-dev
+  libarchive-dev zlib1g-dev unzip
   clang-format git
   clang libclang-rt-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation

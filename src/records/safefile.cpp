@@ -141,34 +141,66 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &file)
     return readFileHead(file, std::string().max_size());
 }
 
+ReplacingFile::ReplacingFile(const std::filesystem::path &target) : m_target(target), m_temporary(temporaryName(target))
+{
+    m_open = m_file.open(m_temporary, OsFile::Mode::CreateExclusive);
+}
+
+ReplacingFile::~ReplacingFile() { abandon(); }
+
+bool ReplacingFile::write(const void *data, std::size_t length)
+{
+    if (!m_open || !m_file.writeAt(m_written, data, length))
+        return false;
+    m_written += length;
+    return true;
+}
+
+bool ReplacingFile::flush() { return m_open && m_file.sync(); }
+
+bool ReplacingFile::commit()
+{
+    if (!m_open)
+        return false;
+    bool ok = m_file.sync();
+    ok = m_file.close() && ok;
+    ok = ok && renameReplacing(m_temporary, m_target);
+    if (!ok) {
+        abandon();
+        return false;
+    }
+    m_open = false;
+    // The new name must survive a power cut too: a failure here is reported
+    // (the content is in place, so writing it again is harmless).
+    return syncFolder(m_target.has_parent_path() ? m_target.parent_path() : std::filesystem::path("."));
+}
+
+void ReplacingFile::abandon()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_file.close();
+    removeFile(m_temporary);
+}
+
 namespace {
 
 // Writes a new file beside `target` with `fill`, flushes it and renames it
 // over the target; on any failure the new file goes and the target stays.
 template <typename Fill> bool replaceWith(const std::filesystem::path &target, Fill fill)
 {
-    const std::filesystem::path tmp = temporaryName(target);
-    OsFile out;
-    if (!out.open(tmp, OsFile::Mode::CreateExclusive))
+    ReplacingFile out(target);
+    if (!out.isOpen() || !fill(out))
         return false;
-    bool ok = fill(out);
-    ok = ok && out.sync();
-    ok = out.close() && ok;
-    ok = ok && renameReplacing(tmp, target);
-    if (!ok) {
-        removeFile(tmp);
-        return false;
-    }
-    // The new name must survive a power cut too: a failure here is reported
-    // (the content is in place, so writing it again is harmless).
-    return syncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+    return out.commit();
 }
 
 } // namespace
 
 bool replaceFile(const std::filesystem::path &target, std::string_view content)
 {
-    return replaceWith(target, [content](OsFile &out) { return out.writeAt(0, content.data(), content.size()); });
+    return replaceWith(target, [content](ReplacingFile &out) { return out.write(content.data(), content.size()); });
 }
 
 bool replaceFileWithCopy(const std::filesystem::path &target, const std::filesystem::path &source)
@@ -180,7 +212,7 @@ bool replaceFileWithCopy(const std::filesystem::path &target, const std::filesys
         std::vector<char> block(kCopyBlockBytes);
         // Read to the end rather than to a size taken first: a file that
         // grows or shrinks meanwhile is copied as far as it reads.
-        return replaceWith(target, [&in, &block](OsFile &out) {
+        return replaceWith(target, [&in, &block](ReplacingFile &out) {
             std::uint64_t offset = 0;
             for (;;) {
                 const std::int64_t got = in.readSome(offset, block.data(), block.size());
@@ -188,7 +220,7 @@ bool replaceFileWithCopy(const std::filesystem::path &target, const std::filesys
                     return false;
                 if (got == 0)
                     return true;
-                if (!out.writeAt(offset, block.data(), static_cast<std::size_t>(got)))
+                if (!out.write(block.data(), static_cast<std::size_t>(got)))
                     return false;
                 offset += static_cast<std::uint64_t>(got);
             }
@@ -197,6 +229,8 @@ bool replaceFileWithCopy(const std::filesystem::path &target, const std::filesys
         return false;
     }
 }
+
+std::filesystem::path temporaryNameFor(const std::filesystem::path &target) { return temporaryName(target); }
 
 bool isTemporaryName(const std::filesystem::path &name) { return temporaryWriter(asciiName(name)) != 0; }
 

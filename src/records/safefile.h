@@ -20,6 +20,42 @@ bool replaceFile(const std::filesystem::path &target, std::string_view content);
 // memory stays small whatever its size. `source` may be the target itself.
 bool replaceFileWithCopy(const std::filesystem::path &target, const std::filesystem::path &source);
 
+// A whole file written piece by piece, for content too large to hold in
+// memory, with the same protocol as replaceFile(): the pieces go into a new
+// file beside the target, which replaces the target only at commit(). A file
+// neither committed nor kept is removed when the object goes.
+class ReplacingFile final
+{
+public:
+    explicit ReplacingFile(const std::filesystem::path &target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // False when the new file could not be made.
+    bool isOpen() const { return m_open; }
+    // Appends; false on any error.
+    bool write(const void *data, std::size_t length);
+    // Flushes what was written so far, so that it can be read back from the
+    // disk before the commit.
+    bool flush();
+    std::uint64_t written() const { return m_written; }
+    // The new file, to read back what was written before committing it.
+    const std::filesystem::path &temporaryPath() const { return m_temporary; }
+    // Flushes, closes and renames over the target, and flushes the folder.
+    // On failure the new file is removed and the target left as it was.
+    bool commit();
+    // Removes the new file; the target stays as it was.
+    void abandon();
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    OsFile m_file;
+    std::uint64_t m_written = 0;
+    bool m_open = false;
+};
+
 // The whole content of a regular file; nothing when it is missing, not a
 // regular file or cannot be read to the end. Never throws.
 std::optional<std::string> readWholeFile(const std::filesystem::path &file);
@@ -33,6 +69,9 @@ int removeStaleTemporaries(const std::filesystem::path &folder);
 // Whether a file name (its last part) has the form of those temporary files;
 // such a name is never taken for a file of the user's.
 bool isTemporaryName(const std::filesystem::path &name);
+// A new name of that form beside `target`, for a file or folder that takes
+// the target's place only once it is complete.
+std::filesystem::path temporaryNameFor(const std::filesystem::path &target);
 
 // An exclusive lock held around a read-modify-write of a file that is
 // replaced by renaming (the settings and password files): it lives on a
