@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -51,8 +54,21 @@ public:
 };
 
 // A filter written the Windows way, "JPEG (*.jpg; *.jpeg);;Bitmap (*.bmp)",
-// in the form Qt's file dialogs match: "JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)".
+// in the form Qt's file dialogs match: "JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)";
+// "All files (*.*)" matches every file, so it becomes "All files (*)".
 QString qtFileFilter(const QString &filter);
+// The entries of a Windows filter for a dialog that hides the details of its
+// name filters: each entry keeps its caption as written and gets the patterns
+// of qtFileFilter() after it, "All files (*.*) (*)", so the list shows
+// "All files (*.*)" and the dialog lists every file.
+QStringList qtNameFilters(const QString &filter);
+
+enum class FileAccess { Open, Save };
+
+// Sets up a desktop file dialog for `request`: title, folder and filter
+// entries, and for saving the proposed name, the suffix added to a bare name
+// and the question before replacing a file.
+void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, FileAccess access);
 
 // What the desktop opens for a shell-open command: a web address or mail-to
 // link as a URL (a mail-to address percent-encoded), anything else as a
