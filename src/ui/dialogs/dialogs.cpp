@@ -232,6 +232,8 @@ void error(QWidget *parent, const QString &text)
     Dialogs::instance().message(parent, MessageKind::Error, text, Buttons::OkCancel);
 }
 
+void showFailure(QWidget *parent, const std::exception &failure) { error(parent, QString::fromUtf8(failure.what())); }
+
 void information(QWidget *parent, const QString &text)
 {
     Dialogs::instance().message(parent, MessageKind::Information, text, Buttons::OkCancel);

@@ -93,6 +93,9 @@ public:
 void warning(QWidget *parent, const QString &text);
 void error(QWidget *parent, const QString &text);
 void information(QWidget *parent, const QString &text);
+// An action that reports no failure of its own (a print) still tells the user
+// why it failed: an error message with the failure's own text.
+void showFailure(QWidget *parent, const std::exception &failure);
 // A plain notice with a single OK button.
 void notice(QWidget *parent, const QString &text);
 // Yes/No question; true unless the answer is No.
