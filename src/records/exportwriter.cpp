@@ -84,7 +84,8 @@ std::string spreadsheetFile(std::string_view worksheetName, std::span<const Expo
                             const ExportGrid &grid)
 {
     std::string out;
-    out.reserve(2048 + grid.rowCount() * columns.size() * 48);
+    // Each cell: its opening tag, "</td>" and a short text.
+    out.reserve(2048 + grid.rowCount() * columns.size() * (kDataCell.size() + 24));
     out += kHead;
     appendEscaped(out, toCp1252(worksheetName));
     out += kOptions;
