@@ -17,10 +17,10 @@ if ! command -v soffice >/dev/null 2>&1; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libreoffice-calc
 fi
 
+# Always brought up to date: a tool left from before a change of the writer
+# would check the old file.
+scripts/build.sh --target carvello_exportfile
 tool=build/src/records/carvello_exportfile
-if [ ! -x "$tool" ]; then
-  scripts/build.sh
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,10 +30,9 @@ import csv, subprocess, sys, os
 
 tool, work = sys.argv[1], sys.argv[2]
 
-# Values that a spreadsheet program is known to read differently: a number
-# written as text loses its leading zeros ("007" reads as 7), a date-like
-# text may become a date. They are reported, not failed, and the README says
-# so. Everything else must come back exactly.
+# Every cell must come back exactly as stored, including the texts that a
+# spreadsheet program reads as something else unless the cell is marked as
+# text: leading zeros, dates, formulas, numbers, truth values, percentages.
 SAMPLES = [
     "Rossi Anna",
     "Citt\u00e0 di Castello, M\u00fcnchen, \u00c5re",
@@ -41,8 +40,24 @@ SAMPLES = [
     "\u20ac 1.250,00 \u2013 \u201cfull\u201d cover",
     "tags <b>bold</b> & \"quotes\"",
     "O'Brien; comma, semicolon",
+    "007",
+    "0012345",
+    "00220",
+    "0541 123456",
+    "+39 0541 123456",
+    "01/12/2024",
+    "2024-12-01",
+    "3/4",
+    "=SUM(1)",
+    "=A1+1",
+    "1e5",
+    "12,50",
+    "1250.00",
+    "-5",
+    "50%",
+    "TRUE",
+    "'quoted",
 ]
-NUMBERISH = ["007", "0541 123456"]
 
 def layout(db):
     out = subprocess.run([tool, db, "--layout"], check=True, capture_output=True, text=True).stdout
@@ -62,17 +77,17 @@ def record(fields, values):
         out += bytes([len(v)]) + v + b" " * (cap - len(v))
     return out
 
-failures, notes = 0, set()
+failures = 0
 for db, export_name in (("clients", "Clients_Database.xls"), ("fleet", "Vehicle_Fleet.xls"),
                         ("agreements", "Rental_Agreements.xls")):
     fields, exported = layout(db)
     caps = dict(fields)
     rows = []
-    for n in range(len(SAMPLES) + len(NUMBERISH)):
+    # Each sample lands in every column once.
+    for n in range(len(SAMPLES)):
         values = {}
         for k, name in enumerate(exported):
-            pool = SAMPLES + NUMBERISH
-            text = pool[(n + k) % len(pool)]
+            text = SAMPLES[(n + k) % len(SAMPLES)]
             values[name] = text.encode("cp1252")[:caps[name]].decode("cp1252")
         rows.append(values)
     records_path = os.path.join(work, db + ".rec")
@@ -82,7 +97,10 @@ for db, export_name in (("clients", "Clients_Database.xls"), ("fleet", "Vehicle_
     subprocess.run([tool, db, records_path, xls], check=True)
     # Field separator 44 (comma), text delimiter 34 ("), character set 76
     # (UTF-8), first line 1.
-    subprocess.run(["soffice", "--headless", "--calc", "--infilter=HTML (StarCalc)",
+    # A profile of its own: a LibreOffice already running for the user would
+    # take the conversion over, or hold the profile locked.
+    subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(work, "profile"),
+                    "--headless", "--calc", "--infilter=HTML (StarCalc)",
                     "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", work, xls],
                    check=True, capture_output=True)
     csv_path = os.path.splitext(xls)[0] + ".csv"
@@ -98,15 +116,10 @@ for db, export_name in (("clients", "Clients_Database.xls"), ("fleet", "Vehicle_
             got = table[r][k] if k < len(table[r]) else ""
             if got == want:
                 continue
-            if want in NUMBERISH or want.lstrip("0") == got:
-                notes.add(f"{want!r} reads back as {got!r}")
-                continue
             print(f"{db}: row {r}, {name}: wrote {want!r}, read {got!r}")
             failures += 1
     print(f"{db}: {len(rows)} records, {len(exported)} columns read back by Calc")
 
-for n in sorted(notes):
-    print("known spreadsheet conversion:", n)
 if failures:
     print(f"{failures} cells differ")
     sys.exit(1)

@@ -40,9 +40,10 @@ TfrmGuida::TfrmGuida(QWidget *caller)
     art->setFixedSize(430, 69);
     logoLayout->addWidget(art, 0, Qt::AlignCenter);
 
-    m_title = new QLabel(QStringLiteral("Argomento della guida."), this);
+    m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lblTitolo"));
-    m_title->setAccessibleName(QStringLiteral("Argomento della guida"));
+    m_title->setAccessibleDescription(QStringLiteral("Argomento della guida"));
+    setTitle(QStringLiteral("Argomento della guida."));
     m_title->setFont(ui::windowFont(QStringLiteral("Arial"), 16, true));
     m_title->setStyleSheet(QStringLiteral("color: #DC143C;"));
 
@@ -99,9 +100,16 @@ TfrmGuida::TfrmGuida(QWidget *caller)
     connect(close, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
 }
 
-void TfrmGuida::setTopic(const QString &title, const QString &text)
+void TfrmGuida::setTitle(const QString &title)
 {
     m_title->setText(title);
+    // A screen reader reads the title shown, not what kind of label it is.
+    m_title->setAccessibleName(title);
+}
+
+void TfrmGuida::setTopic(const QString &title, const QString &text)
+{
+    setTitle(title);
     // The box breaks lines at LF; a CR left in would show as a glyph.
     m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_text->moveCursor(QTextCursor::Start);

@@ -31,6 +31,8 @@ public:
     void btnChiudiClick();
 
 private:
+    void setTitle(const QString &title);
+
     QLabel *m_title;
     QPlainTextEdit *m_text;
 };

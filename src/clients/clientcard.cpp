@@ -7,34 +7,9 @@
 #include "ui/qtext.h"
 #include "ui/widgets/appearance.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
 namespace clients {
 
 using namespace report;
-
-namespace {
-
-// The regional long time format names the time zone in many locales; the
-// card gives hours, minutes and seconds only, as the desk reads them.
-QString regionalTime(const QTime &time)
-{
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.replace(QRegularExpression(QStringLiteral("\\(?\\bt+\\b\\)?")), QStringLiteral(" "));
-    format = format.simplified();
-    if (format.isEmpty())
-        format = QStringLiteral("HH:mm:ss");
-    return QLocale::system().toString(time, format);
-}
-
-} // namespace
-
-QString printedLine(const QDateTime &when)
-{
-    return QStringLiteral("Printed on ") + ui::formatDate(when.date()) + QStringLiteral(" at ")
-           + regionalTime(when.time()) + QStringLiteral(" hrs");
-}
 
 void fillClientCard(Report &report, const records::Record &client, const QDateTime &printed)
 {
@@ -45,7 +20,7 @@ void fillClientCard(Report &report, const records::Record &client, const QDateTi
             continue;
         report.textObject(QStringLiteral("txt") + ui::toQt(f.name)).setText(ui::toQt(client.text(f.name)));
     }
-    report.textObject(QStringLiteral("txtCalce")).setText(printedLine(printed));
+    report.textObject(QStringLiteral("txtCalce")).setText(ui::printedLine(printed));
 }
 
 TfrmPrintClient::TfrmPrintClient(TfrmClients *editor)
@@ -64,7 +39,7 @@ void TfrmPrintClient::btnStampaClick()
         fillClientCard(report, m_clientEditor->engine()->collect(), QDateTime::currentDateTime());
         printReport(this, prepare(report));
     } catch (const std::exception &failure) {
-        ui::error(this, QString::fromUtf8(failure.what()));
+        ui::showFailure(this, failure);
         return;
     }
     accept();

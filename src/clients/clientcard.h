@@ -13,13 +13,9 @@ class TfrmClients;
 
 inline const QString kClientCardTemplate = QStringLiteral(":/templates/client_card.json");
 
-// "Printed on dd/mm/yyyy at <regional time> hrs": the day always comes first,
-// whatever order the regional settings give; their separators are kept.
-QString printedLine(const QDateTime &when);
-
 // Puts a client record into the client card template: the page turned to
 // portrait, one text object per data field ("txt" + field) and the date line
-// `txtCalce`. Throws report::ReportError.
+// `txtCalce` (ui::printedLine). Throws report::ReportError.
 void fillClientCard(report::Report &report, const records::Record &client, const QDateTime &printed);
 
 // " Print": prints the client card of the record on screen through the print

@@ -40,6 +40,13 @@ constexpr std::string_view kOptions = "</x:Name>"
                                       "<table x:str>";
 constexpr std::string_view kTail = "</table></body></html>";
 
+// Spreadsheet programs read a cell such as 007, 01/12/2024 or =SUM(1) as a
+// number, a date or a formula: the zeros of a tax number are lost and a note
+// is evaluated. Each data cell is marked as text for both of them: the style
+// for Excel's HTML import, sdnum for LibreOffice's (the table's x:str is not
+// enough for either). Headings are plain captions and stay unmarked.
+constexpr std::string_view kDataCell = "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1033;0;@\">";
+
 void appendEscaped(std::string &out, std::string_view cp1252)
 {
     // Most cells hold no markup character: copy the runs between them whole.
@@ -77,7 +84,8 @@ std::string spreadsheetFile(std::string_view worksheetName, std::span<const Expo
                             const ExportGrid &grid)
 {
     std::string out;
-    out.reserve(2048 + grid.rowCount() * columns.size() * 48);
+    // Each cell: its opening tag, "</td>" and a short text.
+    out.reserve(2048 + grid.rowCount() * columns.size() * (kDataCell.size() + 24));
     out += kHead;
     appendEscaped(out, toCp1252(worksheetName));
     out += kOptions;
@@ -93,7 +101,7 @@ std::string spreadsheetFile(std::string_view worksheetName, std::span<const Expo
     for (std::size_t row = 0; row < grid.rowCount(); ++row) {
         out += "<tr>";
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            out += "<td style=\"text-align: left;\">";
+            out += kDataCell;
             appendEscaped(out, trimControl(grid.cell(row, k)));
             out += "</td>";
         }

@@ -24,7 +24,8 @@ struct ExportColumn {
 // each is trimmed of codes 32 and below. Cell texts are escaped (& < >) so a
 // spreadsheet program shows them exactly as stored instead of reading them
 // as markup and dropping what follows; a line break inside a cell becomes a
-// character reference, so the file never holds one.
+// character reference, so the file never holds one. Every data cell is
+// marked as text, so 007 or =SUM(1) is not read as a number or a formula.
 std::string spreadsheetFile(std::string_view worksheetName, std::span<const ExportColumn> columns,
                             const std::vector<std::vector<std::string>> &rows);
 

@@ -236,7 +236,7 @@ void TfrmReportPreview::btnPrintClick()
     try {
         printReport(this, m_report);
     } catch (const ReportError &e) {
-        ui::error(this, e.message());
+        ui::showFailure(this, e);
     }
 }
 
@@ -268,7 +268,7 @@ void TfrmReportPreview::btnPdfClick()
     try {
         exportPdf(m_report, fileName);
     } catch (const ReportError &e) {
-        ui::error(this, e.message());
+        ui::showFailure(this, e);
     }
 }
 

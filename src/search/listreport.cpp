@@ -4,8 +4,6 @@
 #include "report/reportoutput.h"
 #include "ui/widgets/appearance.h"
 
-#include <QLocale>
-
 namespace search {
 
 namespace {
@@ -18,9 +16,7 @@ report::Report listReport(const QString &title, const QStringList &lines, const 
 {
     report::Report document = report::Report::load(kListTemplate);
     document.textObject(QStringLiteral("txtTitolo")).setText(title);
-    document.textObject(QStringLiteral("txtPagina"))
-        .setText(QStringLiteral("Printed on ") + ui::formatDate(printed.date()) + QStringLiteral(" at ")
-                 + QLocale::system().toString(printed.time(), QLocale::LongFormat) + QStringLiteral(" hrs"));
+    document.textObject(QStringLiteral("txtPagina")).setText(ui::printedLine(printed));
     report::ReportObject &list = document.textObject(QStringLiteral("txtRiepilogo"));
     list.clearLines();
     for (const QString &line : lines)

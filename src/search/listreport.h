@@ -14,7 +14,8 @@ inline const QString kListTemplate = QStringLiteral(":/templates/search_results.
 
 // The list report filled in: `title` in the title bar, the lines exactly as
 // the list shows them, one report line each, the heights set from their
-// number, and "Printed on <date> at <time> hrs" in the closing bar.
+// number, and the printed line of the cards (ui::printedLine) in the
+// closing bar.
 // Throws report::ReportError.
 report::Report listReport(const QString &title, const QStringList &lines, const QDateTime &printed);
 

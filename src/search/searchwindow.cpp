@@ -497,8 +497,10 @@ void TfrmSearch::btnStampaClick()
         lines.append(m_results->lineText(row));
     try {
         printList(this, m_design.printTitle, lines);
-    } catch (const std::exception &) {
-        // Nothing was printed; the window stays open for another try.
+    } catch (const std::exception &failure) {
+        // As the client card does: the user learns why, and the window stays
+        // open for another try.
+        ui::showFailure(this, failure);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/widgets/navigation.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -38,6 +39,14 @@ const QStringList kExportParagraphs{
 
 const QString kSeparator = QStringLiteral("\r\n\r\n");
 
+// The topic title as a screen reader reads it.
+QString readTitle(QWidget *guida)
+{
+    QAccessibleInterface *title =
+        QAccessible::queryAccessibleInterface(guida->findChild<QLabel *>(QStringLiteral("lblTitolo")));
+    return title ? title->text(QAccessible::Name) : QString();
+}
+
 } // namespace
 
 class TestHelp final : public QObject
@@ -58,6 +67,7 @@ private Q_SLOTS:
     void textCanBeSelectedAndScrolledButNotEdited();
     void pdfPictureAndLinkOpenTheManual_data();
     void pdfPictureAndLinkOpenTheManual();
+    void titleIsReadAsShown();
 
 private:
     // Runs `open`, which must show one help window, and `check` on that
@@ -151,6 +161,7 @@ void TestHelp::everyHelpButtonOpensItsTopic()
                          QVERIFY2(control && !control->accessibleName().isEmpty(), name);
                      }
                      QCOMPARE(guida->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(), title);
+                     QCOMPARE(readTitle(guida), title);
                      const QString text = guida->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
                      QCOMPARE(text.split(QStringLiteral("\n\n")).size(), paragraphs);
                      QVERIFY(!text.contains(QStringLiteral("\n\n\n")));
@@ -182,6 +193,7 @@ void TestHelp::exportTopicsKeepTheirWordsAndTitles()
     inHelpWindow([&] { help::showHelp(caller, topic); },
                  [&](QDialog *guida) {
                      QCOMPARE(guida->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(), title);
+                     QCOMPARE(readTitle(guida), title);
                      QCOMPARE(guida->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText(),
                               kExportParagraphs.join(QStringLiteral("\n\n")));
                  });
@@ -287,6 +299,22 @@ void TestHelp::pdfPictureAndLinkOpenTheManual()
                      QVERIFY(guida->isVisible());
                  });
     QVERIFY(QFile::exists(manual));
+}
+
+void TestHelp::titleIsReadAsShown()
+{
+    QWidget *caller = ui::primaryWindow(QStringLiteral("TfrmAvvio"));
+    ui::showPrimary(caller);
+    help::TfrmGuida guida(caller);
+    auto *label = guida.findChild<QLabel *>(QStringLiteral("lblTitolo"));
+    QCOMPARE(readTitle(&guida), label->text());
+    // A window given one topic after another reads the one it shows.
+    for (help::Topic topic : {help::Topic::Fleet, help::Topic::ExportFleet}) {
+        guida.setTopic(help::topicTitle(topic), help::topicText(topic));
+        QCOMPARE(label->text(), help::topicTitle(topic));
+        QCOMPARE(readTitle(&guida), help::topicTitle(topic));
+        QCOMPARE(label->accessibleName(), help::topicTitle(topic));
+    }
 }
 
 QTEST_MAIN(TestHelp)

@@ -307,7 +307,8 @@ void TestExport::exportWritesTheGrid()
     const QByteArray file = exportFile(db);
     QCOMPARE(file, expected(db, rows));
     QVERIFY(!file.contains('\n') && !file.contains('\r'));
-    QVERIFY(file.contains("<td style=\"text-align: left;\">a&lt;b&amp;c</td>"));
+    QVERIFY(
+        file.contains("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1033;0;@\">a&lt;b&amp;c</td>"));
     const QString path = m_data->file(QString::fromUtf8(latin(database(db).file().exportTable.fileName)));
     QCOMPARE(m_dialogs->opened, QStringList{QLatin1Char('"') + path + QLatin1Char('"')});
     QVERIFY(w->isVisible());

@@ -1,7 +1,8 @@
 // Any record bytes, from any of the three files, make an export file that
 // holds no line break and exactly one cell per column and row, whatever the
 // fields contain: a stored markup character or line break must never end a
-// cell or a row early.
+// cell or a row early. Every data cell carries both text marks, so no stored
+// text can be read as a number or a formula.
 #include "fuzzcheck.h"
 #include "records/exportgrid.h"
 #include "records/recordfiles.h"
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(occurrences(out, "<td") == (count + 1) * table.columns.size());
     FUZZ_CHECK(occurrences(out, "<tr>") == count + 1);
     FUZZ_CHECK(occurrences(out, "</td>") == (count + 1) * table.columns.size());
+    // The whole opening tag: a cell may well hold the marks' text itself.
+    FUZZ_CHECK(occurrences(out, "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1033;0;@\">")
+               == count * table.columns.size());
     FUZZ_CHECK(out.size() >= 14 && out.compare(out.size() - 14, 14, "</body></html>") == 0);
     return 0;
 }

@@ -26,6 +26,7 @@ class TestExportWriter final : public QObject
 private Q_SLOTS:
     void exactBytes_data();
     void exactBytes();
+    void dataCellsAreMarkedAsText();
     void descriptorsCarryTheExportTables_data();
     void descriptorsCarryTheExportTables();
     void gridFromAFile_data();
@@ -51,6 +52,9 @@ void TestExportWriter::exactBytes_data()
         << QList<QList<QByteArray>>{{"a<b&c", "x > y"}} << QList<QList<QByteArray>>{{"a&lt;b&amp;c", "x &gt; y"}};
     QTest::newRow("a short row gets empty cells")
         << QList<QList<QByteArray>>{{"Rossi"}} << QList<QList<QByteArray>>{{"Rossi", ""}};
+    QTest::newRow("numbers, dates and formulas stay as written")
+        << QList<QList<QByteArray>>{{"007", "=SUM(1)"}, {" 0012345 ", "01/12/2024"}}
+        << QList<QList<QByteArray>>{{"007", "=SUM(1)"}, {"0012345", "01/12/2024"}};
 }
 
 void TestExportWriter::exactBytes()
@@ -67,6 +71,23 @@ void TestExportWriter::exactBytes()
     QCOMPARE(file, testing::expectedSpreadsheet("Clients Database", {{"Client", 300}, {"City", 250}}, written));
     QVERIFY(!file.contains('\n') && !file.contains('\r'));
     QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
+}
+
+void TestExportWriter::dataCellsAreMarkedAsText()
+{
+    // Empty cells too: what is typed into them later in the spreadsheet
+    // program is kept as typed.
+    const std::vector<std::vector<std::string>> rows = {{"007", ""}, {"=SUM(1)", "00220"}, {"", ""}};
+    const QByteArray file = QByteArray::fromStdString(spreadsheetFile("Clients Database", kTwo, rows));
+    const qsizetype headerEnd = file.indexOf("</tr>");
+    const QByteArray header = file.left(headerEnd);
+    const QByteArray data = file.mid(headerEnd);
+    for (const char *mark : {"mso-number-format:'\\@'", "sdnum=\"1033;0;@\""}) {
+        QCOMPARE(data.count(mark), 6);
+        QCOMPARE(header.count(mark), 0);
+    }
+    QVERIFY(data.contains(">007</td>"));
+    QVERIFY(data.contains(">=SUM(1)</td>"));
 }
 
 void TestExportWriter::descriptorsCarryTheExportTables_data()

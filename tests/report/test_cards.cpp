@@ -536,7 +536,7 @@ void TestCards::bracketsArePrintedLiterally()
 void TestCards::dateLineHasTheDayFirst()
 {
     const QChar sep = ui::regionalDateSeparator();
-    const QString line = clients::printedLine(QDateTime(QDate(2026, 3, 4), QTime(17, 5, 9)));
+    const QString line = ui::printedLine(QDateTime(QDate(2026, 3, 4), QTime(17, 5, 9)));
     const QString date = QStringLiteral("04%1").arg(sep) + QStringLiteral("03%1").arg(sep) + QStringLiteral("2026");
     QVERIFY2(line.startsWith(QStringLiteral("Printed on ") + date + QStringLiteral(" at ")), qPrintable(line));
     QVERIFY2(line.endsWith(QLatin1String(" hrs")), qPrintable(line));

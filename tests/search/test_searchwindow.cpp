@@ -12,6 +12,7 @@
 #include "support/pdfwords.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
+#include "ui/widgets/appearance.h"
 #include "ui/widgets/picturebutton.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +117,9 @@ private Q_SLOTS:
     void agreementSearchNeverCreatesTheDataFolder();
     void listReportPrintsWholeLinesOverPages();
     void printButtonPrintsTheListAndStays();
+    void listFooterTellsTheTimeAsTheCardsDo();
+    void failedListPrintIsReported_data();
+    void failedListPrintIsReported();
 
 private:
     // Opens the editor of `make`, clicks `button` and runs `steps` while the
@@ -698,6 +703,82 @@ void TestSearchWindow::printButtonPrintsTheListAndStays()
     QVERIFY(!text.find(0, QStringLiteral("Scratch")).box.isNull());
     QVERIFY(!text.find(0, QStringLiteral("Unpaid")).box.isNull());
     QVERIFY(text.find(0, QStringLiteral("Rossi")).box.top() < text.find(0, QStringLiteral("Verdi")).box.top());
+}
+
+void TestSearchWindow::listFooterTellsTheTimeAsTheCardsDo()
+{
+    const QDateTime when(QDate(2026, 3, 2), QTime(9, 5, 7));
+    const report::Report document = search::listReport(QStringLiteral("Clients in database"), {}, when);
+    const QString pdf = m_data->root() + QStringLiteral("/footer.pdf");
+    report::exportPdf(report::prepare(document), pdf);
+    const testing::PdfText text = testing::readPdfText(pdf);
+    const testing::PdfWord printed = text.find(0, QStringLiteral("Printed"));
+    QVERIFY(!printed.box.isNull());
+    const QString footer = text.textIn(0, QRectF(10 + 3, printed.box.top() - 1, 272, printed.box.height() + 2));
+    // Day first, then hours, minutes and seconds, and nothing of a time
+    // zone between the time and "hrs".
+    static const QRegularExpression line(QStringLiteral("^Printed on (\\S+) at (\\S+) hrs$"));
+    const QRegularExpressionMatch m = line.match(footer);
+    QVERIFY2(m.hasMatch(), qPrintable(footer));
+    QCOMPARE(m.captured(1), ui::formatDate(when.date()));
+    QVERIFY2(m.captured(2).contains(QLatin1String("05")) && m.captured(2).contains(QLatin1String("07")),
+             qPrintable(footer));
+    // The very line a card printed at the same moment carries.
+    QCOMPARE(footer, ui::printedLine(when));
+}
+
+void TestSearchWindow::failedListPrintIsReported_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("lines"); // listed when the print is asked for
+    QTest::newRow("client search") << QStringLiteral("TfrmFindClients") << 5;
+    QTest::newRow("pending issues") << QStringLiteral("TfrmListIssues") << 2;
+    QTest::newRow("vehicle search") << QStringLiteral("TfrmFindVehicle") << 1;
+    QTest::newRow("agreement search") << QStringLiteral("TfrmFindService") << 1;
+}
+
+void TestSearchWindow::failedListPrintIsReported()
+{
+    QFETCH(QString, window);
+    QFETCH(int, lines);
+    testing::writeFile(m_data->file(QStringLiteral("Clients.Pro")), recordBytes(records::clientLayout(), kClients));
+    testing::writeFile(m_data->file(QStringLiteral("Vehicle_Fleet.pro")),
+                       recordBytes(records::vehicleLayout(), {{{"Type", "Van"}, {"Make", "Fiat"}}}));
+    testing::writeFile(m_data->file(QStringLiteral("2026.rnt")),
+                       recordBytes(records::agreementLayout(), {{{"Number", "1"}, {"Name", "Bianchi"}}}));
+    // The printer cannot start: its output goes into a folder that is not there.
+    m_dialogs->printFile = m_data->root() + QStringLiteral("/no such folder/printed.pdf");
+    const auto printFails = [&](search::TfrmSearch *w) {
+        QCOMPARE(w->objectName(), window);
+        if (QPushButton *search = push(w, "btnCerca"))
+            search->click();
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("panContainer"))->isVisible());
+        QCOMPARE(w->results()->rowCount(), lines);
+        m_dialogs->printerChoices.enqueue(true);
+        push(w, "btnStampa")->click();
+        QCOMPARE(m_dialogs->printDialogs, 1);
+        // The failure's own text, as an error, and the window stays for
+        // another try.
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QCOMPARE(m_dialogs->messages[0].kind, ui::MessageKind::Error);
+        QCOMPARE(m_dialogs->messages[0].buttons, ui::Buttons::OkCancel);
+        QVERIFY2(m_dialogs->messages[0].text.contains(QLatin1String("printer")),
+                 qPrintable(m_dialogs->messages[0].text));
+        QVERIFY(w->isVisible());
+        push(w, "btnChiudi")->click();
+    };
+    if (window == QLatin1String("TfrmFindVehicle")) {
+        fleet::TfrmFleet editor;
+        withSearch(&editor, "cmdTrova", printFails);
+    } else if (window == QLatin1String("TfrmFindService")) {
+        agreements::TfrmRent_Receipts editor;
+        editor.findChild<QLabel *>(QStringLiteral("lblFile"))->setText(m_data->file(QStringLiteral("2026.rnt")));
+        withSearch(&editor, "cmdTrova", printFails);
+    } else {
+        clients::TfrmClients editor;
+        withSearch(&editor, window == QLatin1String("TfrmListIssues") ? "cmdDefaulting" : "cmdFind", printFails);
+    }
+    QVERIFY(!QFile::exists(m_dialogs->printFile));
 }
 
 QTEST_MAIN(TestSearchWindow)

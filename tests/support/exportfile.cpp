@@ -44,7 +44,7 @@ QByteArray expectedSpreadsheet(const QByteArray &sheet, const QList<std::pair<QB
     for (const QList<QByteArray> &row : rows) {
         out += "<tr>";
         for (const QByteArray &cell : row)
-            out += "<td style=\"text-align: left;\">" + cell + "</td>";
+            out += "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1033;0;@\">" + cell + "</td>";
         out += "</tr>";
     }
     out += "</table></body></html>";

@@ -1,8 +1,13 @@
+#include "support/testsupport.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/scripteddialogs.h"
 #include "ui/dialogs/tmisc.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTest>
 
 using namespace ui;
@@ -19,6 +24,8 @@ private Q_SLOTS:
     void shellTargets();
     void windowsFiltersBecomeQtFilters_data();
     void windowsFiltersBecomeQtFilters();
+    void fileDialogsShowTheCaptionsAndMatchTheFiles_data();
+    void fileDialogsShowTheCaptionsAndMatchTheFiles();
 };
 
 void TestDialogs::recordsMessagesAndAnswers()
@@ -106,6 +113,10 @@ void TestDialogs::windowsFiltersBecomeQtFilters_data()
                                 << "File Jpeg (*.jpg)";
     QTest::newRow("no patterns") << "All files"
                                  << "All files";
+    QTest::newRow("every file") << "All files (*.*)"
+                                << "All files (*)";
+    QTest::newRow("every file among others") << "Documents (*.pdf; *.*);;Text (*.txt)"
+                                             << "Documents (*.pdf *);;Text (*.txt)";
 }
 
 void TestDialogs::windowsFiltersBecomeQtFilters()
@@ -113,6 +124,67 @@ void TestDialogs::windowsFiltersBecomeQtFilters()
     QFETCH(QString, filter);
     QFETCH(QString, expected);
     QCOMPARE(qtFileFilter(filter), expected);
+}
+
+void TestDialogs::fileDialogsShowTheCaptionsAndMatchTheFiles_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("access");
+    QTest::addColumn<QStringList>("captions");       // as the dialog's list shows them
+    QTest::addColumn<QList<QStringList>>("matched"); // files each entry lists
+    const QStringList pictures{QStringLiteral("car.jpeg"), QStringLiteral("car.jpg")};
+    const QStringList bitmaps{QStringLiteral("logo.bmp")};
+    QTest::newRow("attachments: every file, with a dot or not")
+        << "All files (*.*)" << int(FileAccess::Open) << QStringList{QStringLiteral("All files (*.*)")}
+        << QList<QStringList>{{QStringLiteral("README"), QStringLiteral("car.jpeg"), QStringLiteral("car.jpg"),
+                               QStringLiteral("licence.pdf"), QStringLiteral("logo.bmp"),
+                               QStringLiteral("scan_licence")}};
+    QTest::newRow("photos, written the Windows way")
+        << "JPEG (*.jpg; *.jpeg);;Bitmap (*.bmp)" << int(FileAccess::Open)
+        << QStringList{QStringLiteral("JPEG (*.jpg; *.jpeg)"), QStringLiteral("Bitmap (*.bmp)")}
+        << QList<QStringList>{pictures, bitmaps};
+    QTest::newRow("logo, written the Qt way")
+        << "JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)" << int(FileAccess::Open)
+        << QStringList{QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("Bitmap (*.bmp)")}
+        << QList<QStringList>{pictures, bitmaps};
+    QTest::newRow("saving a photo") << "File Jpeg (*.jpg)" << int(FileAccess::Save)
+                                    << QStringList{QStringLiteral("File Jpeg (*.jpg)")}
+                                    << QList<QStringList>{{QStringLiteral("car.jpg")}};
+    QTest::newRow("saving a document") << "PDF document (*.pdf)" << int(FileAccess::Save)
+                                       << QStringList{QStringLiteral("PDF document (*.pdf)")}
+                                       << QList<QStringList>{{QStringLiteral("licence.pdf")}};
+}
+
+void TestDialogs::fileDialogsShowTheCaptionsAndMatchTheFiles()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, access);
+    QFETCH(QStringList, captions);
+    QFETCH(QList<QStringList>, matched);
+    testing::TempDataFolder data;
+    const QString folder = data.root() + QStringLiteral("/files");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : {"README", "scan_licence", "licence.pdf", "car.jpg", "car.jpeg", "logo.bmp"})
+        testing::writeFile(folder + QLatin1Char('/') + QLatin1String(name), QByteArray("x"));
+
+    QFileDialog dialog;
+    // The dialog drawn by Qt, whose list and file model can be looked at.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog, {QStringLiteral("Choose"), filter, QString(), folder}, FileAccess(access));
+    auto *shown = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(shown);
+    QStringList shownCaptions;
+    for (int k = 0; k < shown->count(); ++k)
+        shownCaptions.append(shown->itemText(k));
+    QCOMPARE(shownCaptions, captions);
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    QCOMPARE(dialog.nameFilters().size(), matched.size());
+    for (qsizetype k = 0; k < matched.size(); ++k) {
+        dialog.selectNameFilter(dialog.nameFilters().at(k));
+        QCOMPARE(shown->currentIndex(), int(k));
+        QCOMPARE(QDir(folder).entryList(files->nameFilters(), QDir::Files, QDir::Name), matched.at(k));
+    }
 }
 
 QTEST_MAIN(TestDialogs)

@@ -35,7 +35,9 @@ QString unquoted(const QString &target)
 } // namespace
 
 // Filters are written the Windows way, "JPEG (*.jpg; *.jpeg)"; Qt's dialogs
-// split the patterns on blanks only, so "*.jpg;" would match nothing.
+// split the patterns on blanks only, so "*.jpg;" would match nothing. And
+// "*.*" means every file on Windows only: elsewhere it wants a dot in the
+// name, so it becomes "*".
 QString qtFileFilter(const QString &filter)
 {
     QStringList entries = filter.split(QStringLiteral(";;"));
@@ -46,9 +48,34 @@ QString qtFileFilter(const QString &filter)
             continue;
         QString patterns = entry.mid(open + 1, close - open - 1);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entry = entry.left(open + 1) + patterns.simplified() + entry.mid(close);
+        QStringList split = patterns.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &pattern : split) {
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        entry = entry.left(open + 1) + split.join(QLatin1Char(' ')) + entry.mid(close);
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+QStringList qtNameFilters(const QString &filter)
+{
+    const QStringList written = filter.split(QStringLiteral(";;"));
+    const QStringList matched = qtFileFilter(filter).split(QStringLiteral(";;"));
+    QStringList out;
+    for (qsizetype k = 0; k < written.size(); ++k) {
+        const QString caption = written[k].trimmed();
+        if (caption.isEmpty())
+            continue;
+        // Qt reads the patterns in the last parentheses of an entry, and an
+        // entry without them as patterns itself.
+        const QString &entry = matched[k];
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+        const QString patterns = open < 0 || close < open ? entry.simplified() : entry.mid(open + 1, close - open - 1);
+        out.append(caption + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out;
 }
 
 Dialogs::~Dialogs() = default;
@@ -113,14 +140,23 @@ Answer DesktopDialogs::message(QWidget *parent, MessageKind kind, const QString 
     }
 }
 
-QString DesktopDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
+void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, FileAccess access)
 {
-    return QFileDialog::getOpenFileName(parent, request.title, request.directory, qtFileFilter(request.filter));
-}
-
-QString DesktopDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
-{
-    QFileDialog dialog(parent, request.title, request.directory, qtFileFilter(request.filter));
+    dialog.setWindowTitle(request.title);
+    // Without a folder the dialog keeps the one it opens in by itself (the
+    // last one visited).
+    if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
+    // The entries are shown as written, "All files (*.*)" included; the
+    // patterns the dialog matches with follow each one, unseen.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (const QStringList filters = qtNameFilters(request.filter); !filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (access == FileAccess::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return;
+    }
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
@@ -128,6 +164,21 @@ QString DesktopDialogs::saveFileName(QWidget *parent, const FileDialogRequest &r
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);
+}
+
+QString DesktopDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, request, FileAccess::Open);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString DesktopDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, request, FileAccess::Save);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
@@ -180,6 +231,8 @@ void error(QWidget *parent, const QString &text)
 {
     Dialogs::instance().message(parent, MessageKind::Error, text, Buttons::OkCancel);
 }
+
+void showFailure(QWidget *parent, const std::exception &failure) { error(parent, QString::fromUtf8(failure.what())); }
 
 void information(QWidget *parent, const QString &text)
 {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -51,8 +54,21 @@ public:
 };
 
 // A filter written the Windows way, "JPEG (*.jpg; *.jpeg);;Bitmap (*.bmp)",
-// in the form Qt's file dialogs match: "JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)".
+// in the form Qt's file dialogs match: "JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)";
+// "All files (*.*)" matches every file, so it becomes "All files (*)".
 QString qtFileFilter(const QString &filter);
+// The entries of a Windows filter for a dialog that hides the details of its
+// name filters: each entry keeps its caption as written and gets the patterns
+// of qtFileFilter() after it, "All files (*.*) (*)", so the list shows
+// "All files (*.*)" and the dialog lists every file.
+QStringList qtNameFilters(const QString &filter);
+
+enum class FileAccess { Open, Save };
+
+// Sets up a desktop file dialog for `request`: title, folder and filter
+// entries, and for saving the proposed name, the suffix added to a bare name
+// and the question before replacing a file.
+void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, FileAccess access);
 
 // What the desktop opens for a shell-open command: a web address or mail-to
 // link as a URL (a mail-to address percent-encoded), anything else as a
@@ -77,6 +93,9 @@ public:
 void warning(QWidget *parent, const QString &text);
 void error(QWidget *parent, const QString &text);
 void information(QWidget *parent, const QString &text);
+// An action that reports no failure of its own (a print) still tells the user
+// why it failed: an error message with the failure's own text.
+void showFailure(QWidget *parent, const std::exception &failure);
 // A plain notice with a single OK button.
 void notice(QWidget *parent, const QString &text);
 // Yes/No question; true unless the answer is No.

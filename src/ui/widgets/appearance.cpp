@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -50,6 +52,23 @@ QString formatDate(const QDate &date)
 }
 
 QString todayText() { return formatDate(QDate::currentDate()); }
+
+QString formatTime(const QTime &time)
+{
+    // The desk reads the hour it is, not the zone it is in.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.replace(QRegularExpression(QStringLiteral("\\(?\\bt+\\b\\)?")), QStringLiteral(" "));
+    format = format.simplified();
+    if (format.isEmpty())
+        format = QStringLiteral("HH:mm:ss");
+    return QLocale::system().toString(time, format);
+}
+
+QString printedLine(const QDateTime &when)
+{
+    return QStringLiteral("Printed on ") + formatDate(when.date()) + QStringLiteral(" at ") + formatTime(when.time())
+           + QStringLiteral(" hrs");
+}
 
 void requestSoftwareRendering() { QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL); }
 

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QDate;
+class QDateTime;
+class QTime;
 
 namespace ui {
 
@@ -20,6 +22,13 @@ QChar regionalDateSeparator();
 // "dd/mm/yyyy" with the regional separator in place of "/".
 QString formatDate(const QDate &date);
 QString todayText();
+// The regional long time format's hours, minutes and seconds; the time zone
+// that many regional formats add is left out.
+QString formatTime(const QTime &time);
+// "Printed on dd/mm/yyyy at <regional time> hrs", the line of every printed
+// document that says when it was printed: the day always comes first,
+// whatever order the regional settings give; their separators are kept.
+QString printedLine(const QDateTime &when);
 
 // Requests software rendering; call before the application object exists.
 void requestSoftwareRendering();
