@@ -2,6 +2,7 @@
 
 #include "app/aboutwindow.h"
 #include "app/helpwindow.h"
+#include "ui/backup/backupactions.h"
 #include "ui/dialogs/tmisc.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/navigation.h"
@@ -11,6 +12,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QSvgWidget>
 #include <QVBoxLayout>
 
@@ -109,6 +112,30 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
     imgCopyright->setFixedSize(32, 32);
     connect(imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     corners->addWidget(imgCopyright);
+    corners->addSpacing(12);
+    // Backups sit in the free corner beside the copyright, as a menu.
+    auto *cmdBackup = new QPushButton(QStringLiteral("Backup"), card);
+    cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
+    cmdBackup->setAccessibleName(QStringLiteral("Backup and restore"));
+    cmdBackup->setToolTip(QStringLiteral("Back up the data, restore a backup, choose the backup folder"));
+    cmdBackup->setFont(ui::windowFont(QStringLiteral("Tahoma"), 11, true));
+    auto *menu = new QMenu(cmdBackup);
+    menu->setObjectName(QStringLiteral("mnuBackup"));
+    auto menuAction = [this, menu](const char *name, const QString &text, const QKeySequence &keys,
+                                   void (TfrmAvvio::*slot)()) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        // Reachable from the keyboard also while the menu is closed.
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    menuAction("actBackupNow", QStringLiteral("Back up now"), QKeySequence(Qt::CTRL | Qt::Key_B),
+               &TfrmAvvio::backUpNowClick);
+    menuAction("actRestore", QStringLiteral("Restore..."), QKeySequence(), &TfrmAvvio::restoreClick);
+    menuAction("actBackupFolder", QStringLiteral("Backup folder..."), QKeySequence(), &TfrmAvvio::backupFolderClick);
+    cmdBackup->setMenu(menu);
+    corners->addWidget(cmdBackup);
     corners->addStretch(1);
     auto *imgEsci = new ui::PictureButton(QStringLiteral("imgEsci"), QStringLiteral(":/artwork/exit.svg"),
                                           QStringLiteral("Exit"), card);
@@ -132,7 +159,25 @@ void TfrmAvvio::openTile(const QString &targetWindow)
         ui::switchPrimary(target, this);
 }
 
-void TfrmAvvio::imgEsciClick() { Q_EMIT endProgram(); }
+void TfrmAvvio::imgEsciClick() { endDay(); }
+
+void TfrmAvvio::backUpNowClick() { ui::backUpNow(this); }
+
+void TfrmAvvio::backupFolderClick() { ui::chooseBackupFolder(this); }
+
+void TfrmAvvio::restoreClick()
+{
+    // The windows may hold records of the folder as it was: the program
+    // ends rather than let them be saved over the restored data.
+    if (ui::restoreBackup(this))
+        Q_EMIT endProgram();
+}
+
+void TfrmAvvio::endDay()
+{
+    ui::automaticBackup(this);
+    Q_EMIT endProgram();
+}
 
 void TfrmAvvio::imgCopyrightClick() { ui::runUseWindow(new TfrmSplash(this)); }
 void TfrmAvvio::imgGuidaClick() { help::showHelp(this, help::Topic::Overview); }
@@ -142,7 +187,7 @@ void TfrmAvvio::icoSitoClick() { TMisc::Open(webSite()); }
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    Q_EMIT endProgram();
+    endDay();
 }
 
 } // namespace app

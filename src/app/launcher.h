@@ -21,6 +21,9 @@ public:
     void imgCopyrightClick();
     void imgGuidaClick();
     void icoSitoClick();
+    void backUpNowClick();
+    void restoreClick();
+    void backupFolderClick();
 
 Q_SIGNALS:
     // The launcher is the only window that ends the program.
@@ -28,6 +31,10 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The launcher closes: the backup of the day, then the end.
+    void endDay();
 };
 
 } // namespace app

@@ -15,7 +15,9 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -193,6 +195,40 @@ private:
     std::uint64_t m_done = 0;
 };
 
+// libarchive converts names through the character set of the locale, and a
+// process may run in a locale without one for accents (the C locale of a
+// service, a minimal system): the names of a backup are UTF-8 whatever it
+// is, so its thread reads and writes them in a UTF-8 locale of its own.
+class Utf8Names
+{
+public:
+    Utf8Names()
+    {
+#ifndef _WIN32
+        m_utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (m_utf8)
+            m_previous = uselocale(m_utf8);
+#endif
+    }
+    ~Utf8Names()
+    {
+#ifndef _WIN32
+        if (m_utf8) {
+            uselocale(m_previous);
+            freelocale(m_utf8);
+        }
+#endif
+    }
+    Utf8Names(const Utf8Names &) = delete;
+    Utf8Names &operator=(const Utf8Names &) = delete;
+
+private:
+#ifndef _WIN32
+    locale_t m_utf8 = static_cast<locale_t>(nullptr);
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+#endif
+};
+
 struct ArchiveDeleter {
     void operator()(archive *a) const { archive_write_free(a); }
 };
@@ -220,6 +256,9 @@ std::string archiveError(archive *a)
 bool openReader(archive *r, const fs::path &zip)
 {
     archive_read_support_format_zip_seekable(r);
+    // Names marked as UTF-8 are read as such; others are taken as UTF-8 too
+    // rather than in the locale of the process.
+    archive_read_set_format_option(r, "zip", "hdrcharset", "UTF-8");
 #ifdef _WIN32
     return archive_read_open_filename_w(r, zip.c_str(), kBlockBytes) == ARCHIVE_OK;
 #else
@@ -275,7 +314,9 @@ Verdict verify(const fs::path &zip, const std::vector<Written> &written, Meter &
         const int next = archive_read_next_header(r.get(), &entry);
         if (next == ARCHIVE_EOF)
             break;
-        if (next != ARCHIVE_OK || index >= written.size()) {
+        // A warning is only that a name has no form in the locale of the
+        // process; the UTF-8 name is what counts.
+        if ((next != ARCHIVE_OK && next != ARCHIVE_WARN) || index >= written.size()) {
             why = next != ARCHIVE_OK ? archiveError(r.get()) : "an entry too many";
             return Verdict::Damaged;
         }
@@ -379,6 +420,7 @@ struct EntryVisit {
 
 Check walk(const fs::path &zip, const Progress &progress, const EntryVisit &visit)
 {
+    const Utf8Names names;
     Check check;
     std::error_code ec;
     const std::uint64_t zipSize = fs::file_size(zip, ec);
@@ -403,7 +445,7 @@ Check walk(const fs::path &zip, const Progress &progress, const EntryVisit &visi
         const int next = archive_read_next_header(r.get(), &entry);
         if (next == ARCHIVE_EOF)
             break;
-        if (next != ARCHIVE_OK) {
+        if (next != ARCHIVE_OK && next != ARCHIVE_WARN) {
             check.error = "The backup is damaged: " + archiveError(r.get()) + ".";
             return check;
         }
@@ -645,6 +687,7 @@ std::optional<std::tm> backupFileTime(std::string_view name)
 
 Result makeBackup(const fs::path &dataFolder, const fs::path &target, const Progress &progress)
 {
+    const Utf8Names names;
     std::error_code ec;
     if (!fs::is_directory(target.parent_path(), ec))
         return failed("The backup folder " + shown(target.parent_path()) + " cannot be found.");
@@ -675,6 +718,9 @@ Result makeBackup(const fs::path &dataFolder, const fs::path &target, const Prog
     // all, however hard it tries.
     archive_write_set_format_option(a.get(), "zip", "compression", "deflate");
     archive_write_set_format_option(a.get(), "zip", "compression-level", "1");
+    // Names are written as UTF-8 and marked so, whatever the locale of the
+    // process: any tool then reads them alike.
+    archive_write_set_format_option(a.get(), "zip", "hdrcharset", "UTF-8");
     archive_write_set_bytes_per_block(a.get(), 64 * 1024);
     archive_write_set_bytes_in_last_block(a.get(), 1);
     if (archive_write_open(a.get(), &out, nullptr, writeToFile, closeNothing) != ARCHIVE_OK)
@@ -926,6 +972,8 @@ Resumed resumeRestore(const fs::path &dataFolder)
 {
     Resumed resumed;
     const fs::path journalFile = restoreJournalPath(dataFolder);
+    // A journal whose writing was cut short left only its temporary.
+    records::removeStaleTemporaries(dataFolder.parent_path(), journalFile.filename());
     std::error_code ec;
     if (!fs::exists(journalFile, ec))
         return resumed;

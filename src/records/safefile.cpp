@@ -234,7 +234,7 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path &target) { re
 
 bool isTemporaryName(const std::filesystem::path &name) { return temporaryWriter(asciiName(name)) != 0; }
 
-int removeStaleTemporaries(const std::filesystem::path &folder)
+int removeStaleTemporaries(const std::filesystem::path &folder, const std::filesystem::path &of)
 {
     int removed = 0;
     std::error_code ec;
@@ -245,7 +245,10 @@ int removeStaleTemporaries(const std::filesystem::path &folder)
         std::error_code entryError;
         if (!entry.is_regular_file(entryError))
             continue;
-        const unsigned long pid = temporaryWriter(asciiName(entry.path()));
+        const std::string name = asciiName(entry.path());
+        if (!of.empty() && name.rfind(asciiName(of) + std::string(kTemporaryMark), 0) != 0)
+            continue;
+        const unsigned long pid = temporaryWriter(name);
         if (pid == 0 || pid == currentProcessId() || processAlive(pid))
             continue;
         if (removeFile(entry.path()))

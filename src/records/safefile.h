@@ -65,7 +65,8 @@ std::optional<std::string> readFileHead(const std::filesystem::path &file, std::
 // Removes the temporary files that replaceFile() left in `folder` when its
 // writer was killed: only names of exactly its own form whose process is
 // gone. Returns how many were removed.
-int removeStaleTemporaries(const std::filesystem::path &folder);
+// With `of`, only the temporaries of the file of that name.
+int removeStaleTemporaries(const std::filesystem::path &folder, const std::filesystem::path &of = {});
 // Whether a file name (its last part) has the form of those temporary files;
 // such a name is never taken for a file of the user's.
 bool isTemporaryName(const std::filesystem::path &name);

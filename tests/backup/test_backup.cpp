@@ -6,7 +6,9 @@
 #include "records/safefile.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void interruptedRestoreIsFinishedOrUndone_data();
     void interruptedRestoreIsFinishedOrUndone();
     void foreignJournalIsLeftAlone();
+    void killedBackupLeavesNoHalfZip();
+    void killedRestoreLeavesOneWholeFolder();
     void automaticBackupOncePerDay();
     void rotationRemovesOnlyItsOwnBackups();
 
@@ -463,6 +467,137 @@ void TestBackup::foreignJournalIsLeftAlone()
     QVERIFY(fs::exists(backup::restoreJournalPath(data())));
     QVERIFY(fs::exists(other / "keep"));
     QCOMPARE(bytesOf(data() / "Clients.Pro"), std::string("old"));
+}
+
+namespace {
+
+// Big enough that a kill lands in every phase: listing, copying, reading
+// back, renaming.
+std::map<std::string, std::string> fillForKills(const fs::path &data, char generation)
+{
+    fillDataFolder(data);
+    std::mt19937 random{std::uint32_t(generation)};
+    std::string scan(6 << 20, '\0');
+    for (char &c : scan)
+        c = char(random());
+    put(data / "Attachments" / "scan.tif", scan);
+    put(data / "Clients.Pro", std::string(400 * records::kClientRecordLength, generation));
+    fs::remove(data / "Clients.Pro.journal");
+    fs::remove(data / "Drivora_Settings.ini.lock");
+    fs::remove(data / "Logo.bmp.~carvello-99999999-0123456789abcdef.tmp");
+    return tree(data);
+}
+
+// Runs the worker and kills it after `delay` ms (never, for a negative one);
+// whether it finished first.
+bool runWorker(const QStringList &arguments, int delay, qint64 *took = nullptr)
+{
+    QProcess worker;
+    QElapsedTimer clock;
+    clock.start();
+    worker.start(QStringLiteral(CARVELLO_BACKUP_WORKER), arguments);
+    worker.waitForStarted(30000);
+    if (delay >= 0 && !worker.waitForFinished(delay)) {
+        worker.kill();
+        worker.waitForFinished(30000);
+        return false;
+    }
+    worker.waitForFinished(120000);
+    if (took)
+        *took = clock.elapsed();
+    const bool done = worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0;
+    if (!done)
+        qWarning() << "the worker failed:" << worker.readAllStandardError();
+    return done;
+}
+
+int killRounds()
+{
+    const int rounds = qEnvironmentVariableIntValue("CARVELLO_DURABILITY_ROUNDS");
+    return rounds > 0 ? rounds : 12;
+}
+
+} // namespace
+
+void TestBackup::killedBackupLeavesNoHalfZip()
+{
+    const std::map<std::string, std::string> kept = fillForKills(data(), 'k');
+    const QString folder = QString::fromStdString(data().string());
+    qint64 took = 0;
+    const QString whole = QString::fromStdString((backups() / "whole.zip").string());
+    QVERIFY(runWorker({QStringLiteral("backup"), folder, whole}, -1, &took));
+    fs::remove(backups() / "whole.zip");
+    std::mt19937 random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    int finished = 0;
+    for (int round = 0; round < killRounds(); ++round) {
+        const fs::path zip = backups() / ("round" + std::to_string(round) + ".zip");
+        const int delay = int(random() % std::uint32_t(took * 6 / 5 + 1));
+        if (runWorker({QStringLiteral("backup"), folder, QString::fromStdString(zip.string())}, delay))
+            ++finished;
+        // A zip under its name is a whole backup; anything else is a
+        // temporary of the program's own form.
+        if (fs::exists(zip)) {
+            const backup::Check check = backup::checkBackup(zip);
+            QVERIFY2(check.status == backup::Status::Done, check.error.c_str());
+            QCOMPARE(check.contents.files, std::uint64_t(kept.size()));
+        }
+        for (const auto &entry : fs::directory_iterator(backups())) {
+            const std::string name = entry.path().filename().string();
+            QVERIFY2(name.rfind("round", 0) == 0, name.c_str());
+            QVERIFY2(name.size() > 4
+                         && (name.substr(name.size() - 4) == ".zip" || records::isTemporaryName(entry.path())),
+                     name.c_str());
+        }
+        // The backup reads; the settings' lock file is all it may add.
+        std::map<std::string, std::string> now = tree(data());
+        now.erase("Drivora_Settings.ini.lock");
+        QVERIFY(now == kept);
+    }
+    // The next backup clears what the killed ones left.
+    QVERIFY(!makeOne().empty());
+    for (const auto &entry : fs::directory_iterator(backups()))
+        QVERIFY2(!records::isTemporaryName(entry.path()), entry.path().c_str());
+    qInfo("%d of %d backups finished before their kill", finished, killRounds());
+}
+
+void TestBackup::killedRestoreLeavesOneWholeFolder()
+{
+    const std::map<std::string, std::string> restoredTree = fillForKills(data(), 'n');
+    const fs::path zip = makeOne();
+    QVERIFY(!zip.empty());
+    const QString folder = QString::fromStdString(data().string());
+    std::mt19937 random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    qint64 took = 0;
+    int finished = 0, old = 0, restored = 0;
+    for (int round = 0; round <= killRounds(); ++round) {
+        // Each round starts from the old folder, alone.
+        for (const auto &entry : fs::directory_iterator(data().parent_path()))
+            fs::remove_all(entry.path());
+        const std::map<std::string, std::string> oldTree = fillForKills(data(), char('a' + round % 20));
+        const int delay = round == 0 ? -1 : int(random() % std::uint32_t(took * 6 / 5 + 1));
+        const bool done = runWorker({QStringLiteral("restore"), QString::fromStdString(zip.string()), folder}, delay,
+                                    round == 0 ? &took : nullptr);
+        QVERIFY(round > 0 || done);
+        if (done)
+            ++finished;
+        // The next start.
+        const backup::Resumed resumed = backup::resumeRestore(data());
+        QVERIFY(resumed.kind != backup::Resumed::Kind::Failed);
+        const std::map<std::string, std::string> now = tree(data());
+        QVERIFY2(now == oldTree || now == restoredTree, qPrintable(QStringLiteral("round %1").arg(round)));
+        (now == oldTree ? old : restored)++;
+        QVERIFY(!fs::exists(backup::restoreJournalPath(data())));
+        // Beside it at most the old folder, set aside whole.
+        for (const auto &entry : fs::directory_iterator(data().parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "Drivora")
+                continue;
+            QVERIFY2(name.rfind("Drivora-before-restore-", 0) == 0, name.c_str());
+            QVERIFY(now == restoredTree && tree(entry.path()) == oldTree);
+        }
+    }
+    qInfo("%d of %d restores finished before their kill; %d rounds left the old folder, %d the restored one", finished,
+          killRounds() + 1, old, restored);
 }
 
 void TestBackup::automaticBackupOncePerDay()

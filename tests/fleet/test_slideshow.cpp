@@ -50,6 +50,7 @@ public:
     }
     QString openFileName(QWidget *, const ui::FileDialogRequest &) override { return {}; }
     QString saveFileName(QWidget *, const ui::FileDialogRequest &) override { return {}; }
+    QString chooseFolder(QWidget *, const ui::FileDialogRequest &) override { return {}; }
     bool choosePrinter(QWidget *, QPrinter &) override { return false; }
     int execModal(QDialog *) override { return 0; }
     void shellOpen(const QString &) override { }

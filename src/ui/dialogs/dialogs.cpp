@@ -184,6 +184,11 @@ QString DesktopDialogs::saveFileName(QWidget *parent, const FileDialogRequest &r
     return dialog.selectedFiles().value(0);
 }
 
+QString DesktopDialogs::chooseFolder(QWidget *parent, const FileDialogRequest &request)
+{
+    return QFileDialog::getExistingDirectory(parent, request.title, request.directory, QFileDialog::ShowDirsOnly);
+}
+
 bool DesktopDialogs::choosePrinter(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);

@@ -41,6 +41,8 @@ public:
     // Empty result: the user cancelled.
     virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    // A folder; empty when the user cancelled.
+    virtual QString chooseFolder(QWidget *parent, const FileDialogRequest &request) = 0;
     // False: the user cancelled.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
     // Shows a per-use window modally and returns its result code.
@@ -83,6 +85,7 @@ public:
     Answer message(QWidget *parent, MessageKind kind, const QString &text, Buttons buttons) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QString chooseFolder(QWidget *parent, const FileDialogRequest &request) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     int execModal(QDialog *dialog) override;
     void shellOpen(const QString &target) override;

@@ -30,6 +30,12 @@ QString ScriptedDialogs::saveFileName(QWidget *, const FileDialogRequest &reques
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
+QString ScriptedDialogs::chooseFolder(QWidget *, const FileDialogRequest &request)
+{
+    fileRequests.append(request);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
 bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer)
 {
     ++printDialogs;

@@ -29,6 +29,7 @@ public:
     Answer message(QWidget *parent, MessageKind kind, const QString &text, Buttons buttons) override;
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    QString chooseFolder(QWidget *parent, const FileDialogRequest &request) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     int execModal(QDialog *dialog) override;
     void shellOpen(const QString &target) override;
