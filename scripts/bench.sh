@@ -45,7 +45,7 @@ case "$build_type" in
     exit 1
     ;;
 esac
-targets=(carvello bench_records bench_clients bench_documents bench_startup)
+targets=(carvello bench_records bench_clients bench_documents bench_startup bench_backup)
 nice -n 10 cmake --build "$build_dir" --parallel "$jobs" --target "${targets[@]}"
 
 # --- Run --------------------------------------------------------------------
@@ -91,6 +91,7 @@ run bench_search 'BM_SearchTwoCriteria|BM_SearchListEveryRecord|BM_GrepOneCriter
 run bench_resultlist 'BM_ListShowsAndScrolls'
 
 run bench_export 'BM_ExportWindowFills|BM_ExportWrite'
+run bench_backup 'BM_BackupAndVerify'
 
 load_after=$(load1)
 
@@ -126,6 +127,14 @@ target() { # value limit
   if above "$1" "$2"; then echo "**not met**"; else echo "met"; fi
 }
 
+backup_big=$(value bench_backup BM_BackupAndVerify/1000 real_time ms)
+backup_big_sd=$(spread bench_backup BM_BackupAndVerify/1000 ms)
+backup_big_gb=$(largest bench_backup BM_BackupAndVerify/1000 data_mb)
+backup_big_zip=$(largest bench_backup BM_BackupAndVerify/1000 zip_mb)
+backup_big_rss=$(largest bench_backup BM_BackupAndVerify/1000 peak_rss_mb)
+backup_small=$(value bench_backup BM_BackupAndVerify/100 real_time ms)
+backup_small_gb=$(largest bench_backup BM_BackupAndVerify/100 data_mb)
+backup_small_rss=$(largest bench_backup BM_BackupAndVerify/100 peak_rss_mb)
 search=$(value bench_search BM_SearchTwoCriteria real_time ms)
 export_fill=$(value bench_export BM_ExportWindowFills real_time ms)
 export_fill_sd=$(spread bench_export BM_ExportWindowFills ms)
@@ -198,6 +207,7 @@ table=$(
 | One record written and flushed once, no journal, no lock | $(fmt "$flush") | ±$(fmt "$flush_sd") | ms | the floor of one flush on this disk; a save does 3 |
 | Rental agreement to PDF (load template, fill, lay out, write PDF) | $(fmt "$agreement") | ±$(fmt "$agreement_sd") | ms | |
 | Search result list of 150 lines to PDF (\`:/templates/search_results.json\`, \`txtRiepilogo\`, 3 pages) | $(fmt "$list") | ±$(fmt "$list_sd") | ms | |
+| Backup of a full data folder: 50,000 clients, 300 vehicles with a 200 KB photo each, five year files of 10,000 agreements and 1 GB of attachments ($(fmt "$backup_big_gb") MB), zipped, read back and every entry's checksum checked (\`backup::makeBackup\`) | $(fmt "$(awk -v v="$backup_big" 'BEGIN { print v / 1000 }')") | ±$(fmt "$(awk -v v="$backup_big_sd" 'BEGIN { print v / 1000 }')") | s | zip of $(fmt "$backup_big_zip") MB; peak memory of the whole process $(fmt "$backup_big_rss") MB, against $(fmt "$backup_small_rss") MB for the same folder with 100 MB of attachments ($(fmt "$backup_small_gb") MB, $(fmt "$(awk -v v="$backup_small" 'BEGIN { print v / 1000 }')") s): memory does not grow with the files |
 | Search 50,000 clients with two criteria, the lines of the hits built and sorted | $(fmt "$search") | ±$(fmt "$search_sd") | ms | target at most half of \`grep -c -i -F\` of one criterion on the same file in the same run ($(fmt "$grep_one") ms): $(target "$search" "$half_grep"); every record listed: $(fmt "$search_all") ms |
 | 50,000 result lines shown in the list and scrolled to the last | $(fmt "$list_shown") | ±$(fmt "$list_shown_sd") | ms | target under 300 ms: $(target "$list_shown" 300) |
 | Export window on 50,000 clients: opened, grid filled from the file, painted and scrolled to the last row | $(fmt "$export_fill") | ±$(fmt "$export_fill_sd") | ms | |

@@ -1,5 +1,7 @@
 #include "app/launcher.h"
 #include "app/startup.h"
+#include "backup/backup.h"
+#include "records/agreementsettings.h"
 #include "clients/clienteditor.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
@@ -11,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestLauncher final : public QObject
@@ -26,6 +30,8 @@ private Q_SLOTS:
     void everyPictureOfTheClientTileOpensTheEditor();
     void closingAnEditorBringsTheLauncherBack();
     void exitAndCloseEndTheProgram();
+    void backupMenuHasItsThreeActions();
+    void closingMakesTheBackupOfTheDay();
     void webStripOpensTheSite();
     void aboutWindowShowsTheSiteAndCloses();
     void dataFolderIsRecreatedWhenDeleted();
@@ -94,6 +100,49 @@ void TestLauncher::exitAndCloseEndTheProgram()
     QCOMPARE(ends.count(), 1);
     launcher->close();
     QCOMPARE(ends.count(), 2);
+}
+
+void TestLauncher::backupMenuHasItsThreeActions()
+{
+    auto *launcher = ui::primary<app::TfrmAvvio>(QStringLiteral("TfrmAvvio"));
+    auto *button = launcher->findChild<QPushButton *>(QStringLiteral("cmdBackup"));
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(button->accessibleName(), QStringLiteral("Backup and restore"));
+    QStringList actions;
+    for (const QAction *a : button->menu()->actions())
+        actions << a->objectName() + QLatin1Char('=') + a->text();
+    QCOMPARE(actions, (QStringList{QStringLiteral("actBackupNow=Back up now"), QStringLiteral("actRestore=Restore..."),
+                                   QStringLiteral("actBackupFolder=Backup folder...")}));
+    // Every listed control keeps its place: the button sits in the free
+    // corner, clear of the copyright and exit icons.
+    const QRect copyright = launcher->findChild<QWidget *>(QStringLiteral("imgCopyright"))->geometry();
+    const QRect exit = launcher->findChild<QWidget *>(QStringLiteral("imgEsci"))->geometry();
+    QVERIFY(!button->geometry().intersects(copyright) && !button->geometry().intersects(exit));
+    // Back up now from the keyboard, as from the menu.
+    QTemporaryDir folder;
+    m_dialogs->fileNames.enqueue(folder.path());
+    launcher->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(launcher));
+    QTest::keyClick(launcher, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Carvello-backup-*.zip")}).size(), 1);
+}
+
+void TestLauncher::closingMakesTheBackupOfTheDay()
+{
+    QTemporaryDir folder;
+    backup::Settings settings;
+    settings.folder = folder.path().toStdString();
+    backup::writeSettings(records::settingsFilePath(), settings);
+    auto *launcher = ui::primary<app::TfrmAvvio>(QStringLiteral("TfrmAvvio"));
+    QSignalSpy ends(launcher, &app::TfrmAvvio::endProgram);
+    launcher->findChild<ui::PictureButton *>(QStringLiteral("imgEsci"))->click();
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Carvello-backup-*.zip")}).size(), 1);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    // Once a day only.
+    launcher->close();
+    QCOMPARE(ends.count(), 2);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Carvello-backup-*.zip")}).size(), 1);
 }
 
 void TestLauncher::webStripOpensTheSite()

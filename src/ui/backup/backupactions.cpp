@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QLocale>
 #include <QProgressDialog>
@@ -171,7 +172,7 @@ bool chooseBackupFolder(QWidget *parent)
     backup::Settings settings = readSettings();
     FileDialogRequest request;
     request.title = kBackupFolderTitle;
-    request.directory = fromUtf8(settings.folder);
+    request.directory = settings.folder.empty() ? QDir::homePath() : fromUtf8(settings.folder);
     const QString chosen = Dialogs::instance().chooseFolder(parent, request);
     if (chosen.isEmpty())
         return false;
