@@ -1,10 +1,14 @@
 #include "ui/widgets/fieldbehaviour.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadioButton>
 
 namespace ui {
 
@@ -50,6 +54,32 @@ protected:
 
 private:
     QPointer<QWidget> m_target;
+};
+
+class FocusedButtonsTakeEnter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isEnter(event) || !watched->isWidgetType())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            return false;
+        // Only the button the key was typed on, not one it travels up to.
+        if (button->window()->focusWidget() != button)
+            return false;
+        // Holding Enter down presses the button once, as holding Space does.
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
 };
 
 class TypingFilterHook final : public QObject
@@ -239,6 +269,16 @@ bool FieldCycle::moveFrom(qsizetype index, int direction)
 }
 
 void moveFocusOnEnter(QWidget *field, QWidget *target) { new EnterMover(field, target); }
+
+void installFocusedButtonsTakeEnter()
+{
+    static QPointer<FocusedButtonsTakeEnter> installed;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (installed || !application)
+        return;
+    installed = new FocusedButtonsTakeEnter(application);
+    application->installEventFilter(installed);
+}
 
 QString applyTypingFilter(const QString &text, TypingFilter filter)
 {

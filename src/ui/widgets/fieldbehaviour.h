@@ -53,6 +53,13 @@ private:
 // Enter in `field` moves the focus to `target` and types nothing.
 void moveFocusOnEnter(QWidget *field, QWidget *target);
 
+// Enter on a focused button presses it, in every window of the program: push
+// buttons, tool buttons and picture buttons alike, whatever window holds them
+// (Qt presses a push button with Enter only in a dialog, and only when it may
+// become the dialog's default). Check boxes and radio buttons are left alone.
+// Call once, before the windows are created.
+void installFocusedButtonsTakeEnter();
+
 enum class TypingFilter {
     None,
     TrimUpper, // gender: no blanks at the ends, upper case
