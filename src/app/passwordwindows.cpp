@@ -67,9 +67,10 @@ void makeFixedPrimary(QWidget *window, const QString &name, const QString &capti
     window->setProperty("carvelloFixedDialog", true);
 }
 
-// A masked field with its eye icon, which shows and hides what is typed.
+// A masked field with its eye icon, which shows and hides what is typed, and
+// the focus frame that takes in both.
 QLineEdit *maskedField(const QString &name, const QString &accessible, QWidget *parent, QHBoxLayout *row,
-                       const QString &eyeName)
+                       const QString &eyeName, const QString &frameName)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
@@ -85,6 +86,7 @@ QLineEdit *maskedField(const QString &name, const QString &accessible, QWidget *
     });
     row->addWidget(field, 1);
     row->addWidget(eye);
+    ui::addFocusFrame(field, frameName, eye);
     return field;
 }
 
@@ -134,9 +136,8 @@ TfrmPassword::TfrmPassword(QWidget *parent) : ui::GradientWidget(kSteelBlue, Qt:
     prompt->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
     auto *fieldRow = new QHBoxLayout;
     m_password = maskedField(QStringLiteral("txtPassword"), QStringLiteral("Password"), box, fieldRow,
-                             QStringLiteral("btnPassword"));
+                             QStringLiteral("btnPassword"), QStringLiteral("effPassword"));
     prompt->setBuddy(m_password);
-    ui::addFocusFrame(m_password, QStringLiteral("effPassword"));
     m_ok = button(QStringLiteral("cmdOK"), QStringLiteral("OK"), box);
     m_ok->setEnabled(false);
     auto *boxLayout = new QVBoxLayout(box);
@@ -250,9 +251,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : ui::GradientWidget(kSt
         caption->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
         auto *line = new QHBoxLayout;
         QLineEdit *field = maskedField(QString::fromLatin1(r.field), QString::fromUtf8(r.label), box, line,
-                                       QString::fromLatin1(r.eye));
+                                       QString::fromLatin1(r.eye), QString::fromLatin1(r.frame));
         caption->setBuddy(field);
-        ui::addFocusFrame(field, QString::fromLatin1(r.frame));
         boxLayout->addWidget(caption);
         boxLayout->addLayout(line);
         boxLayout->addSpacing(6);

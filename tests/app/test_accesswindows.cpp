@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,9 @@ private Q_SLOTS:
     void failedChangeKeepsTheOldPassword();
     void newPasswordMustFitTheCodePage_data();
     void newPasswordMustFitTheCodePage();
+    void focusFrameTakesInTheEyeButton_data();
+    void focusFrameTakesInTheEyeButton();
+    void linkIsUnderlined();
 
 private:
     // Types the three fields of the change-password window, opened from the
@@ -397,6 +401,73 @@ void TestAccessWindows::newPasswordMustFitTheCodePage()
     }
     QVERIFY(!logIn(retyped));
     QVERIFY(logIn(QStringLiteral("carvello")));
+}
+
+void TestAccessWindows::focusFrameTakesInTheEyeButton_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("eye");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("login") << "TfrmPassword"
+                           << "txtPassword"
+                           << "btnPassword"
+                           << "effPassword";
+    QTest::newRow("old password") << "TfrmCambiaPassword"
+                                  << "txtPasswordOld"
+                                  << "btnPasswordOld"
+                                  << "effPasswordOld";
+    QTest::newRow("new password") << "TfrmCambiaPassword"
+                                  << "txtPasswordNew"
+                                  << "btnPasswordNew"
+                                  << "effPasswordNew";
+    QTest::newRow("confirmation") << "TfrmCambiaPassword"
+                                  << "txtConferma"
+                                  << "btnConferma"
+                                  << "effConferma";
+}
+
+void TestAccessWindows::focusFrameTakesInTheEyeButton()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, eye);
+    QFETCH(QString, frame);
+    ui::showPrimary(app::mainWindow());
+    if (window == QLatin1String("TfrmCambiaPassword"))
+        push("TfrmPassword", "btnCambiaPassword")->click();
+    QWidget *shown = ui::primaryWindow(window);
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    auto *edit = shown->findChild<QLineEdit *>(field);
+    auto *button = shown->findChild<QWidget *>(eye);
+    auto *rectangle = shown->findChild<QWidget *>(frame);
+    QVERIFY(edit && button && rectangle);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("desk"));
+    QVERIFY(rectangle->isVisible());
+    // 4 units around the field and its eye button, behind both.
+    QCOMPARE(rectangle->parentWidget(), button->parentWidget());
+    QCOMPARE(rectangle->geometry(), edit->geometry().united(button->geometry()).adjusted(-4, -4, 4, 4));
+    const QObjectList stack = rectangle->parentWidget()->children();
+    QVERIFY(stack.indexOf(rectangle) < stack.indexOf(edit));
+    QVERIFY(stack.indexOf(rectangle) < stack.indexOf(button));
+    if (const QString out = qEnvironmentVariable("CARVELLO_TEST_OUTPUT"); !out.isEmpty()) {
+        QDir().mkpath(out);
+        shown->grab().save(out + QStringLiteral("/focus_frame_%1.png").arg(field));
+    }
+    // The window's own layout may move the eye: the frame follows it.
+    button->move(button->pos() + QPoint(3, 0));
+    QCOMPARE(rectangle->geometry(), edit->geometry().united(button->geometry()).adjusted(-4, -4, 4, 4));
+}
+
+void TestAccessWindows::linkIsUnderlined()
+{
+    ui::showPrimary(app::mainWindow());
+    auto *link = loginWindow()->findChild<QLabel *>(QStringLiteral("lnkWeb"));
+    QVERIFY(link);
+    QCOMPARE(link->text(), QStringLiteral("Contatta l'autore se hai dimenticato la password"));
+    QVERIFY(link->font().underline());
 }
 
 QTEST_MAIN(TestAccessWindows)

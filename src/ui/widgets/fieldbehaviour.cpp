@@ -157,18 +157,27 @@ private:
 class FocusFrame final : public QWidget
 {
 public:
-    FocusFrame(QLineEdit *field, int extraRight) : QWidget(field->parentWidget()), m_field(field), m_extra(extraRight)
+    FocusFrame(QLineEdit *field, QWidget *beside) : QWidget(field->parentWidget()), m_field(field), m_beside(beside)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         field->installEventFilter(this);
+        if (beside)
+            beside->installEventFilter(this);
         place();
         hide();
         stackUnder(field);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched != m_field) {
+            // The control beside the field only moves the frame's edge.
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+                || event->type() == QEvent::Hide)
+                place();
+            return false;
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
             place();
@@ -201,10 +210,16 @@ protected:
     }
 
 private:
-    void place() { setGeometry(m_field->geometry().adjusted(-4, -4, 4 + m_extra, 4)); }
+    void place()
+    {
+        QRect around = m_field->geometry();
+        if (m_beside && !m_beside->isHidden() && m_beside->parentWidget() == m_field->parentWidget())
+            around = around.united(m_beside->geometry());
+        setGeometry(around.adjusted(-4, -4, 4, 4));
+    }
 
     QLineEdit *m_field;
-    int m_extra;
+    QPointer<QWidget> m_beside;
 };
 
 } // namespace
@@ -319,9 +334,9 @@ void installTypingFilter(QLineEdit *field, TypingFilter filter)
 
 void installDigitsOnly(QLineEdit *field, QWidget *confirm) { new DigitsOnly(field, confirm); }
 
-QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, int extraRight)
+QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, QWidget *beside)
 {
-    auto *frame = new FocusFrame(field, extraRight);
+    auto *frame = new FocusFrame(field, beside);
     frame->setObjectName(objectName);
     return frame;
 }

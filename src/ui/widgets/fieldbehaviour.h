@@ -76,8 +76,10 @@ QString applyTypingFilter(const QString &text, TypingFilter filter);
 // `confirm`; every other key is swallowed.
 void installDigitsOnly(QLineEdit *field, QWidget *confirm);
 
-// A yellow frame 4 units larger than the field on every side (wider on the
-// right by `extraRight`), shown while the field has the focus.
-QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, int extraRight = 0);
+// A yellow frame 4 units larger than the field on every side, shown while the
+// field has the focus. With `beside`, a control right of the field in the same
+// parent (the button that shows a password), the frame reaches 4 units past
+// that control as well and takes it in.
+QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, QWidget *beside = nullptr);
 
 } // namespace ui
