@@ -1,7 +1,7 @@
 #include "agreements/yearselection.h"
 
 #include "agreements/agreementcommon.h"
-#include "app/helpwindow.h"
+#include "help/helpwindow.h"
 #include "records/recordfiles.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/qtext.h"

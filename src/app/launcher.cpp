@@ -1,7 +1,7 @@
 #include "app/launcher.h"
 
-#include "app/aboutwindow.h"
-#include "app/helpwindow.h"
+#include "help/aboutwindow.h"
+#include "help/helpwindow.h"
 #include "ui/dialogs/tmisc.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/navigation.h"

@@ -1,7 +1,7 @@
-#include "app/helpwindow.h"
+#include "help/helpwindow.h"
 
-#include "app/helptopics.h"
 #include "app/passwordwindows.h"
+#include "help/helptopics.h"
 #include "ui/dialogs/tmisc.h"
 #include "ui/qtext.h"
 #include "ui/widgets/appearance.h"

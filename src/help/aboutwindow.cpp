@@ -1,4 +1,4 @@
-#include "app/aboutwindow.h"
+#include "help/aboutwindow.h"
 
 #include "app/launcher.h"
 #include "ui/dialogs/tmisc.h"
