@@ -134,7 +134,7 @@ void TfrmAvvio::openTile(const QString &targetWindow)
 
 void TfrmAvvio::imgEsciClick() { Q_EMIT endProgram(); }
 
-void TfrmAvvio::imgCopyrightClick() { ui::runUseWindow(new TfrmSplash(this)); }
+void TfrmAvvio::imgCopyrightClick() { ui::runUseWindow(new help::TfrmSplash(this, webSite())); }
 void TfrmAvvio::imgGuidaClick() { help::showHelp(this, help::Topic::Overview); }
 
 void TfrmAvvio::icoSitoClick() { TMisc::Open(webSite()); }

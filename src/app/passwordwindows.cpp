@@ -6,6 +6,7 @@
 #include "records/password.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/tmisc.h"
+#include "ui/programfolder.h"
 #include "ui/qtext.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/fieldbehaviour.h"
@@ -15,7 +16,6 @@
 #include "ui/widgets/usewindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +47,6 @@ const QString kChanged = QStringLiteral("La password è stata cambiata con succe
 const QString kChangeFailed = QStringLiteral(
     "Attenzione! Si è verificato un errore nella modifica della password. Si consiglia di installare nuovamente il "
     "software.");
-
-std::optional<std::filesystem::path> g_programFolder;
 
 // What the user typed, accents composed: a letter typed as base letter and
 // accent is the same letter as the precomposed one, which is the only form
@@ -114,15 +112,6 @@ QWidget *logo(QWidget *parent)
 }
 
 } // namespace
-
-std::filesystem::path programFolder()
-{
-    if (g_programFolder)
-        return *g_programFolder;
-    return ui::fromQtPath(QCoreApplication::applicationDirPath());
-}
-
-void setProgramFolderForTests(const std::filesystem::path &folder) { g_programFolder = folder; }
 
 TfrmPassword::TfrmPassword(QWidget *parent) : ui::GradientWidget(kSteelBlue, Qt::white, parent)
 {
@@ -193,7 +182,7 @@ void TfrmPassword::showEvent(QShowEvent *event)
 
 void TfrmPassword::FormShow()
 {
-    records::seedPasswordFile(programFolder());
+    records::seedPasswordFile(ui::programFolder());
     m_password->setFocus(Qt::OtherFocusReason);
 }
 

@@ -2,19 +2,22 @@
 
 #include "ui/widgets/usewindow.h"
 
-namespace app {
+namespace help {
 
-// The about window: the program's artwork, the web link with its globe and
-// "Chiudi".
+// The about window: the program's artwork, the link to the web site its
+// caller names, with its globe, and "Chiudi".
 class TfrmSplash final : public ui::UseWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmSplash(QWidget *caller);
+    TfrmSplash(QWidget *caller, const QString &webSite);
 
     void lnkWebClick();
     void btnChiudiClick();
+
+private:
+    QString m_webSite;
 };
 
-} // namespace app
+} // namespace help

@@ -6,6 +6,7 @@
 #include "records/password.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
+#include "ui/programfolder.h"
 #include "ui/qtext.h"
 #include "ui/widgets/navigation.h"
 
@@ -103,7 +104,7 @@ void TestAccessWindows::init()
     QDir().mkpath(seedFolder);
     testing::writeFile(seedFolder + QStringLiteral("/unins000.log"),
                        "[Login]\r\nValue=" + QByteArray::fromStdString(records::scramble("CARVELLO")) + "\r\n");
-    app::setProgramFolderForTests(seedFolder.toStdString());
+    ui::setProgramFolderForTests(seedFolder.toStdString());
     m_windows = app::createWindows();
 }
 
