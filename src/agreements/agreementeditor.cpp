@@ -3,13 +3,12 @@
 #include "agreements/agreementcommon.h"
 #include "agreements/agreementdocument.h"
 #include "agreements/agreementfields.h"
+#include "agreements/agreementimport.h"
 #include "agreements/agreementsearch.h"
 #include "agreements/logowindow.h"
 #include "agreements/numerationwindow.h"
-#include "app/helpwindow.h"
-#include "clients/clientsearch.h"
 #include "exchange/exportwindow.h"
-#include "fleet/vehiclesearch.h"
+#include "help/helpwindow.h"
 #include "records/agreementsettings.h"
 #include "records/browse.h"
 #include "records/inifile.h"
@@ -299,12 +298,12 @@ void TfrmRent_Receipts::cmdTrovaClick()
 
 void TfrmRent_Receipts::impDriverClick()
 {
-    search::openSearch(clients::clientSearch(), this, QStringLiteral("rent_receipts"));
+    search::openSearch(driverImportSearch(), this, QStringLiteral("rent_receipts"));
 }
 
 void TfrmRent_Receipts::impVehicleClick()
 {
-    search::openSearch(fleet::vehicleSearch(), this, QStringLiteral("rent_receipts"));
+    search::openSearch(vehicleImportSearch(), this, QStringLiteral("rent_receipts"));
 }
 
 void TfrmRent_Receipts::btnLogoClick() { ui::runUseWindow(new TfrmLogo(this)); }

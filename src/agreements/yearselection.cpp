@@ -1,7 +1,7 @@
 #include "agreements/yearselection.h"
 
 #include "agreements/agreementcommon.h"
-#include "app/helpwindow.h"
+#include "help/helpwindow.h"
 #include "records/recordfiles.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/qtext.h"
@@ -90,8 +90,6 @@ TfrmMenuRicevute::TfrmMenuRicevute(QWidget *parent) : ui::GradientWidget(QColor(
     m_open->setFont(ui::windowFont(QStringLiteral("Tahoma"), 15, true));
     m_open->setFixedSize(110, 34);
     m_open->setCursor(Qt::PointingHandCursor);
-    // Enter on the focused button opens, as Enter in the year leads there.
-    m_open->setAutoDefault(true);
 
     auto *yearRow = new QHBoxLayout;
     yearRow->setSpacing(12);

@@ -1,7 +1,7 @@
 #include "app/launcher.h"
 
-#include "app/aboutwindow.h"
-#include "app/helpwindow.h"
+#include "help/aboutwindow.h"
+#include "help/helpwindow.h"
 #include "ui/backup/backupactions.h"
 #include "ui/dialogs/tmisc.h"
 #include "ui/widgets/appearance.h"
@@ -179,7 +179,7 @@ void TfrmAvvio::endDay()
     Q_EMIT endProgram();
 }
 
-void TfrmAvvio::imgCopyrightClick() { ui::runUseWindow(new TfrmSplash(this)); }
+void TfrmAvvio::imgCopyrightClick() { ui::runUseWindow(new help::TfrmSplash(this, webSite())); }
 void TfrmAvvio::imgGuidaClick() { help::showHelp(this, help::Topic::Overview); }
 
 void TfrmAvvio::icoSitoClick() { TMisc::Open(webSite()); }

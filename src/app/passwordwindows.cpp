@@ -1,10 +1,12 @@
 #include "app/passwordwindows.h"
 
 #include "records/accesspassword.h"
+#include "records/codepage.h"
 #include "records/inifile.h"
 #include "records/password.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/tmisc.h"
+#include "ui/programfolder.h"
 #include "ui/qtext.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/fieldbehaviour.h"
@@ -14,7 +16,6 @@
 #include "ui/widgets/usewindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,12 +40,18 @@ const QString kDecodeFailed = QStringLiteral(
 const QString kWrongOld = QStringLiteral("Attenzione! Vecchia password errata!");
 const QString kNotConfirmed = QStringLiteral(
     "Attenzione! La nuova password non è stata confermata correttamente. Inserire nuovamente entrambi i valori.");
+const QString kNotStorable = QStringLiteral(
+    "Attenzione! La nuova password contiene caratteri che non possono essere memorizzati: %1. Usare lettere "
+    "dell'alfabeto latino, anche accentate, cifre e simboli comuni. Inserire nuovamente entrambi i valori.");
 const QString kChanged = QStringLiteral("La password è stata cambiata con successo!");
 const QString kChangeFailed = QStringLiteral(
     "Attenzione! Si è verificato un errore nella modifica della password. Si consiglia di installare nuovamente il "
     "software.");
 
-std::optional<std::filesystem::path> g_programFolder;
+// What the user typed, accents composed: a letter typed as base letter and
+// accent is the same letter as the precomposed one, which is the only form
+// the code page of the password file holds.
+QString typed(const QLineEdit *field) { return field->text().normalized(QString::NormalizationForm_C); }
 
 // A fixed dialog of its design size, centred on the screen, without title-
 // bar buttons, shown and hidden like every primary window.
@@ -58,9 +65,10 @@ void makeFixedPrimary(QWidget *window, const QString &name, const QString &capti
     window->setProperty("carvelloFixedDialog", true);
 }
 
-// A masked field with its eye icon, which shows and hides what is typed.
+// A masked field with its eye icon, which shows and hides what is typed, and
+// the focus frame that takes in both.
 QLineEdit *maskedField(const QString &name, const QString &accessible, QWidget *parent, QHBoxLayout *row,
-                       const QString &eyeName)
+                       const QString &eyeName, const QString &frameName)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
@@ -76,6 +84,7 @@ QLineEdit *maskedField(const QString &name, const QString &accessible, QWidget *
     });
     row->addWidget(field, 1);
     row->addWidget(eye);
+    ui::addFocusFrame(field, frameName, eye);
     return field;
 }
 
@@ -104,15 +113,6 @@ QWidget *logo(QWidget *parent)
 
 } // namespace
 
-std::filesystem::path programFolder()
-{
-    if (g_programFolder)
-        return *g_programFolder;
-    return ui::fromQtPath(QCoreApplication::applicationDirPath());
-}
-
-void setProgramFolderForTests(const std::filesystem::path &folder) { g_programFolder = folder; }
-
 TfrmPassword::TfrmPassword(QWidget *parent) : ui::GradientWidget(kSteelBlue, Qt::white, parent)
 {
     makeFixedPrimary(this, QStringLiteral("TfrmPassword"), QStringLiteral(" Carvello - Login"), QSize(390, 428));
@@ -125,9 +125,8 @@ TfrmPassword::TfrmPassword(QWidget *parent) : ui::GradientWidget(kSteelBlue, Qt:
     prompt->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
     auto *fieldRow = new QHBoxLayout;
     m_password = maskedField(QStringLiteral("txtPassword"), QStringLiteral("Password"), box, fieldRow,
-                             QStringLiteral("btnPassword"));
+                             QStringLiteral("btnPassword"), QStringLiteral("effPassword"));
     prompt->setBuddy(m_password);
-    ui::addFocusFrame(m_password, QStringLiteral("effPassword"));
     m_ok = button(QStringLiteral("cmdOK"), QStringLiteral("OK"), box);
     m_ok->setEnabled(false);
     auto *boxLayout = new QVBoxLayout(box);
@@ -183,7 +182,7 @@ void TfrmPassword::showEvent(QShowEvent *event)
 
 void TfrmPassword::FormShow()
 {
-    records::seedPasswordFile(programFolder());
+    records::seedPasswordFile(ui::programFolder());
     m_password->setFocus(Qt::OtherFocusReason);
 }
 
@@ -194,7 +193,7 @@ void TfrmPassword::cmdOKClick()
         ui::notice(this, kDecodeFailed);
         return;
     }
-    const std::string entered = records::storedPasswordForm(ui::toStd(m_password->text()));
+    const std::string entered = records::storedPasswordForm(ui::toStd(typed(m_password)));
     if (entered == *stored) {
         m_leaving = true;
         ui::switchPrimary(ui::primaryWindow(QStringLiteral("TfrmAvvio")), this);
@@ -241,9 +240,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : ui::GradientWidget(kSt
         caption->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
         auto *line = new QHBoxLayout;
         QLineEdit *field = maskedField(QString::fromLatin1(r.field), QString::fromUtf8(r.label), box, line,
-                                       QString::fromLatin1(r.eye));
+                                       QString::fromLatin1(r.eye), QString::fromLatin1(r.frame));
         caption->setBuddy(field);
-        ui::addFocusFrame(field, QString::fromLatin1(r.frame));
         boxLayout->addWidget(caption);
         boxLayout->addLayout(line);
         boxLayout->addSpacing(6);
@@ -300,21 +298,38 @@ void TfrmCambiaPassword::cmdOKClick()
         const std::optional<std::string> stored = records::readStoredPassword();
         if (!stored)
             throw records::IniFileError(records::passwordFilePath());
-        if (records::storedPasswordForm(ui::toStd(m_old->text())) != *stored) {
+        if (records::storedPasswordForm(ui::toStd(typed(m_old))) != *stored) {
             ui::notice(this, kWrongOld);
             m_old->clear();
             m_old->setFocus(Qt::OtherFocusReason);
             return;
         }
         // Compared as typed: a confirmation in another case is not one.
-        if (ui::trimControl(m_new->text()) != ui::trimControl(m_confirm->text())) {
+        if (ui::trimControl(typed(m_new)) != ui::trimControl(typed(m_confirm))) {
             ui::notice(this, kNotConfirmed);
             m_new->clear();
             m_confirm->clear();
             m_new->setFocus(Qt::OtherFocusReason);
             return;
         }
-        records::writePassword(ui::toStd(m_new->text()));
+        // A character the file would store changed (a best-fit letter, a
+        // question mark) could never be typed back at the login: refused
+        // before anything is written.
+        const std::string fresh = ui::toStd(typed(m_new));
+        const std::string misfits = records::cp1252Misfits(records::storedPasswordForm(fresh));
+        if (!misfits.empty()) {
+            QStringList shown;
+            for (const uint point : QString::fromStdString(misfits).toUcs4()) {
+                const auto character = static_cast<char32_t>(point);
+                shown.append(QString::fromUcs4(&character, 1));
+            }
+            ui::notice(this, kNotStorable.arg(shown.join(QLatin1Char(' '))));
+            m_new->clear();
+            m_confirm->clear();
+            m_new->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        records::writePassword(fresh);
     } catch (const std::exception &) {
         ui::notice(this, kChangeFailed);
         return;

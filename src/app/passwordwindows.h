@@ -2,17 +2,10 @@
 
 #include "ui/widgets/gradientwidget.h"
 
-#include <filesystem>
-
 class QLineEdit;
 class QPushButton;
 
 namespace app {
-
-// The folder the seed password file is copied from: the program's own
-// folder unless a test names another.
-std::filesystem::path programFolder();
-void setProgramFolderForTests(const std::filesystem::path &folder);
 
 // The login window, the program's main window: a correct password shows the
 // launcher and hides this window for the rest of the run.

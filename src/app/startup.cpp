@@ -10,6 +10,7 @@
 #include "records/safefile.h"
 #include "ui/accessibility.h"
 #include "ui/widgets/appearance.h"
+#include "ui/widgets/fieldbehaviour.h"
 #include "ui/widgets/navigation.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void prepareApplication(QApplication &application)
     application.setOrganizationName(QStringLiteral("Carvello"));
     ui::installFontSubstitutes();
     ui::installAccessibleScrollAreas();
+    ui::installFocusedButtonsTakeEnter();
     application.setFont(ui::windowFont(QStringLiteral("Tahoma"), 12));
 }
 

@@ -1,11 +1,11 @@
 #include "clients/clienteditor.h"
 
-#include "app/helpwindow.h"
 #include "clients/clientcard.h"
 #include "clients/clientfields.h"
 #include "clients/clientsearch.h"
 #include "exchange/attachmentswindow.h"
 #include "exchange/exportwindow.h"
+#include "help/helpwindow.h"
 #include "records/recordfiles.h"
 #include "search/searchwindow.h"
 #include "ui/dialogs/dialogs.h"

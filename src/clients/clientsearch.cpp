@@ -1,6 +1,5 @@
 #include "clients/clientsearch.h"
 
-#include "agreements/agreementimport.h"
 #include "search/handbacks.h"
 
 namespace clients {
@@ -30,8 +29,6 @@ const search::SearchDesign &clientSearch()
         d.printTitle = QStringLiteral("Clients in database");
         d.handBacks = {
             {QStringLiteral("clients"), search::showInEditor},
-            {QStringLiteral("rent_receipts"), [](QWidget *caller, const records::Record &client,
-                                                 std::size_t) { agreements::importDriver(caller, client); }},
         };
         return d;
     }();

@@ -4,8 +4,8 @@
 
 namespace clients {
 
-// The client search window (caller words "clients" and "rent_receipts") and
-// the list of clients with pending issues.
+// The client search window (caller word "clients"; the agreement editor adds
+// its own) and the list of clients with pending issues.
 const search::SearchDesign &clientSearch();
 const search::SearchDesign &pendingIssues();
 

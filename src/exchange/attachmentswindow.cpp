@@ -12,7 +12,6 @@
 #include "ui/widgets/picturebutton.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,27 +41,6 @@ QLabel *hiddenLabel(const ui::EditorWindow *editor, const QString &name)
 {
     return editor ? editor->findChild<QLabel *>(name) : nullptr;
 }
-
-// A picture button pressed with Enter or Space once it has the focus, so the
-// slot can be cleared from the keyboard too.
-class KeyPress final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                static_cast<QAbstractButton *>(watched)->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Whether the record's 8-bit field holds `name` whole: every character in
 // the code page and no more than the field's capacity.
@@ -199,7 +177,6 @@ QWidget *TfrmAllegaCartella::makeSlot(int slot, QWidget *parent)
     // this window has no field cycle to keep, and a slot must be clearable
     // from the keyboard.
     s.eraser->setFocusPolicy(Qt::StrongFocus);
-    s.eraser->installEventFilter(new KeyPress(s.eraser));
     s.eraser->setGeometry(370, 31, 32, 24);
 
     const QFont buttonFont = ui::windowFont(QStringLiteral("Tahoma"), 12, true);

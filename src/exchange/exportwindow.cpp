@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSvgWidget>
 #include <QVBoxLayout>
@@ -200,8 +201,21 @@ ExportWindow::ExportWindow(const Design &design, QWidget *caller, const std::fil
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel, 0, Qt::AlignCenter);
 
-    const QList<QWidget *> areas{this,   panel, strip, m_grid, m_grid->viewport(), m_hintBar, m_hintBar->label(),
-                                 banner, hand};
+    // The grid clears the hint over every part of it: its cells, its column
+    // header and its scroll bars, each of which takes the mouse moves over it.
+    const QList<QWidget *> areas{this,
+                                 panel,
+                                 strip,
+                                 m_grid,
+                                 m_grid->viewport(),
+                                 m_grid->horizontalHeader(),
+                                 m_grid->horizontalHeader()->viewport(),
+                                 m_grid->horizontalScrollBar(),
+                                 m_grid->verticalScrollBar(),
+                                 m_hintBar,
+                                 m_hintBar->label(),
+                                 banner,
+                                 hand};
     for (QWidget *area : areas)
         m_hintBar->clearOver(area);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpwindow.h"
+#include "help/helpwindow.h"
 #include "records/exportgrid.h"
 #include "ui/widgets/usewindow.h"
 

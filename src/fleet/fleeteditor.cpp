@@ -1,6 +1,5 @@
 #include "fleet/fleeteditor.h"
 
-#include "app/helpwindow.h"
 #include "exchange/attachmentswindow.h"
 #include "exchange/exportwindow.h"
 #include "fleet/fleetfields.h"
@@ -9,6 +8,7 @@
 #include "fleet/vehiclecard.h"
 #include "fleet/vehiclesearch.h"
 #include "fleet/zoom.h"
+#include "help/helpwindow.h"
 #include "records/datafolder.h"
 #include "records/recordfiles.h"
 #include "search/searchwindow.h"

@@ -1,6 +1,5 @@
 #include "fleet/vehiclesearch.h"
 
-#include "agreements/agreementimport.h"
 #include "search/handbacks.h"
 
 namespace fleet {
@@ -31,8 +30,6 @@ const search::SearchDesign &vehicleSearch()
         d.handBacks = {
             // The editor's own steps after showing a record load its photo.
             {QStringLiteral("fleet"), search::showInEditor},
-            {QStringLiteral("rent_receipts"), [](QWidget *caller, const records::Record &vehicle,
-                                                 std::size_t) { agreements::importVehicle(caller, vehicle); }},
         };
         return d;
     }();

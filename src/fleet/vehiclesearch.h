@@ -4,7 +4,8 @@
 
 namespace fleet {
 
-// The vehicle search window (caller words "fleet" and "rent_receipts").
+// The vehicle search window (caller word "fleet"; the agreement editor adds
+// its own).
 const search::SearchDesign &vehicleSearch();
 
 } // namespace fleet

@@ -1,11 +1,13 @@
 #include "records/accesspassword.h"
 
+#include "records/codepage.h"
 #include "records/datafolder.h"
 #include "records/inifile.h"
 #include "records/password.h"
 #include "records/safefile.h"
 #include "records/textutil.h"
 
+#include <stdexcept>
 #include <system_error>
 
 namespace records {
@@ -27,7 +29,10 @@ std::optional<std::string> readStoredPassword()
 
 void writePassword(std::string_view typed)
 {
-    writeIniString(passwordFilePath(), "Login", "Value", scramble(storedPasswordForm(typed)));
+    const std::string stored = storedPasswordForm(typed);
+    if (!cp1252Misfits(stored).empty())
+        throw std::invalid_argument("the password holds characters outside the code page");
+    writeIniString(passwordFilePath(), "Login", "Value", scramble(stored));
 }
 
 void seedPasswordFile(const std::filesystem::path &programFolder)

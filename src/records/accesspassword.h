@@ -19,7 +19,9 @@ std::filesystem::path passwordFilePath();
 std::optional<std::string> readStoredPassword();
 
 // Stores `typed` in its stored form (ASCII upper case, trimmed), scrambled.
-// Throws IniFileError.
+// Throws IniFileError, and std::invalid_argument without touching the file
+// when the password holds a character the code page cannot hold: it would be
+// stored changed and never match what the user types again.
 void writePassword(std::string_view typed);
 
 // Copies the seed file of the program's folder to the data folder when the

@@ -209,6 +209,22 @@ std::string toCp1252(std::string_view utf8)
     return out;
 }
 
+std::string cp1252Misfits(std::string_view utf8)
+{
+    std::string misfits;
+    std::u32string seen;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = decodeUtf8(utf8, i);
+        const bool kept = !isCombiningMark(cp) && cp1252ToUnicode(unicodeToCp1252(cp)) == cp;
+        if (kept || seen.find(cp) != std::u32string::npos)
+            continue;
+        seen.push_back(cp);
+        appendUtf8(misfits, cp);
+    }
+    return misfits;
+}
+
 std::string fromCp1252(std::string_view bytes)
 {
     std::string out;

@@ -13,6 +13,11 @@ namespace records {
 // otherwise '?'. Malformed UTF-8 bytes also give '?'.
 std::string toCp1252(std::string_view utf8);
 
+// The characters of `utf8` that Windows-1252 cannot hold as they are (those
+// toCp1252 would change or drop), each once, in the order they first appear,
+// as UTF-8; empty when the text survives the trip to the code page and back.
+std::string cp1252Misfits(std::string_view utf8);
+
 // Windows-1252 to UTF-8. Every byte has a meaning; the five bytes that the code
 // page leaves undefined map to the C1 control characters of the same value, as
 // the system conversion does, so they survive a round trip.

@@ -513,9 +513,16 @@ bool TfrmSearch::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // Keyboard users and screen readers have no double-click.
+        // Keyboard users and screen readers have no double-click. Enter takes
+        // only a line shown as chosen: the list gains the focus with its first
+        // line current but not selected, and a first Enter there selects that
+        // line, so the user sees which record a second Enter will take.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            lstRecordsDblClick();
+            const QModelIndex current = m_list->currentIndex();
+            if (current.isValid() && m_list->selectionModel()->isSelected(current))
+                lstRecordsDblClick();
+            else if (current.isValid())
+                m_list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
             return true;
         }
     }

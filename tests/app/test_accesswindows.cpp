@@ -1,18 +1,38 @@
 #include "app/passwordwindows.h"
 #include "app/startup.h"
+#include "records/accesspassword.h"
 #include "records/inifile.h"
 #include "records/osfile.h"
 #include "records/password.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
+#include "ui/programfolder.h"
 #include "ui/qtext.h"
 #include "ui/widgets/navigation.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+// Types `text` one character at a time, as a keyboard of any script does
+// (QTest::keyClicks takes Latin-1 only).
+void type(QWidget *field, const QString &text)
+{
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const qsizetype length = text.at(k).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text.mid(k, length), Qt::NoModifier);
+        k += length - 1;
+    }
+}
+
+} // namespace
 
 // The login and change-password windows over a real password file.
 class TestAccessWindows final : public QObject
@@ -36,8 +56,21 @@ private Q_SLOTS:
     void missingSeedAndPasswordFileRefuseEveryEntry();
     void failedChangeKeepsTheOldPassword_data();
     void failedChangeKeepsTheOldPassword();
+    void newPasswordMustFitTheCodePage_data();
+    void newPasswordMustFitTheCodePage();
+    void focusFrameTakesInTheEyeButton_data();
+    void focusFrameTakesInTheEyeButton();
+    void linkIsUnderlined();
 
 private:
+    // Types the three fields of the change-password window, opened from the
+    // login window, and presses OK.
+    void changePassword(const QString &old, const QString &fresh, const QString &confirm);
+    // Ends the run and starts a new one: fresh windows read the file again.
+    void restart();
+    // Types `typed` at the login and presses Enter; whether the launcher came.
+    bool logIn(const QString &typed);
+
     QWidget *window(const char *name) const { return ui::primaryWindow(QString::fromLatin1(name)); }
     app::TfrmPassword *loginWindow() const { return ui::primary<app::TfrmPassword>(QStringLiteral("TfrmPassword")); }
     QLineEdit *edit(const char *window, const char *name) const
@@ -71,7 +104,7 @@ void TestAccessWindows::init()
     QDir().mkpath(seedFolder);
     testing::writeFile(seedFolder + QStringLiteral("/unins000.log"),
                        "[Login]\r\nValue=" + QByteArray::fromStdString(records::scramble("CARVELLO")) + "\r\n");
-    app::setProgramFolderForTests(seedFolder.toStdString());
+    ui::setProgramFolderForTests(seedFolder.toStdString());
     m_windows = app::createWindows();
 }
 
@@ -280,6 +313,162 @@ void TestAccessWindows::failedChangeKeepsTheOldPassword()
     edit("TfrmPassword", "txtPassword")->setText(QStringLiteral("CARVELLO"));
     push("TfrmPassword", "cmdOK")->click();
     QVERIFY(window("TfrmAvvio")->isVisible());
+}
+
+void TestAccessWindows::changePassword(const QString &old, const QString &fresh, const QString &confirm)
+{
+    ui::showPrimary(app::mainWindow());
+    push("TfrmPassword", "btnCambiaPassword")->click();
+    type(edit("TfrmCambiaPassword", "txtPasswordOld"), old);
+    type(edit("TfrmCambiaPassword", "txtPasswordNew"), fresh);
+    type(edit("TfrmCambiaPassword", "txtConferma"), confirm);
+    push("TfrmCambiaPassword", "cmdOK")->click();
+}
+
+void TestAccessWindows::restart()
+{
+    app::destroyWindows(m_windows);
+    m_windows = app::createWindows();
+    ui::showPrimary(app::mainWindow());
+}
+
+bool TestAccessWindows::logIn(const QString &typed)
+{
+    QLineEdit *field = edit("TfrmPassword", "txtPassword");
+    field->clear();
+    type(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    return window("TfrmAvvio")->isVisible();
+}
+
+void TestAccessWindows::newPasswordMustFitTheCodePage_data()
+{
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("misfits"); // empty: the password is taken
+    QTest::addColumn<QString>("retyped"); // another way to type it at the login
+    QTest::newRow("polish") << QStringLiteral("Łukasz") << QStringLiteral("Ł") << QStringLiteral("lukasz");
+    QTest::newRow("cyrillic") << QStringLiteral("пароль") << QStringLiteral("п а р о л ь") << QStringLiteral("??????");
+    QTest::newRow("greek") << QStringLiteral("κλειδί7") << QStringLiteral("κ λ ε ι δ ί") << QStringLiteral("??????7");
+    QTest::newRow("chinese") << QStringLiteral("密码密码") << QStringLiteral("密 码") << QStringLiteral("????");
+    QTest::newRow("emoji") << QString::fromUtf8("desk\xF0\x9F\x94\x91") << QString::fromUtf8("\xF0\x9F\x94\x91")
+                           << QStringLiteral("desk?");
+    QTest::newRow("one misfit among latin letters")
+        << QStringLiteral("Dvořák") << QStringLiteral("ř") << QStringLiteral("dvorak");
+    QTest::newRow("accented latin") << QStringLiteral("café") << QString() << QStringLiteral("CAFé");
+    QTest::newRow("umlaut and euro") << QStringLiteral("Müller€") << QString() << QStringLiteral("  müller€");
+    QTest::newRow("accent typed apart") << QString::fromUtf8("cafe\xCC\x81") << QString() << QStringLiteral("café");
+}
+
+void TestAccessWindows::newPasswordMustFitTheCodePage()
+{
+    QFETCH(QString, fresh);
+    QFETCH(QString, misfits);
+    QFETCH(QString, retyped);
+    ui::showPrimary(app::mainWindow());
+    const QByteArray before = testing::readFile(passwordFile());
+    changePassword(QStringLiteral("carvello"), fresh, fresh);
+    const bool taken = misfits.isEmpty();
+    if (taken) {
+        QCOMPARE(m_dialogs->lastText(), QStringLiteral("La password è stata cambiata con successo!"));
+        QVERIFY(testing::readFile(passwordFile()) != before);
+    } else {
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QCOMPARE(m_dialogs->messages[0].kind, ui::MessageKind::Plain);
+        QCOMPARE(m_dialogs->lastText(),
+                 QStringLiteral("Attenzione! La nuova password contiene caratteri che non possono essere "
+                                "memorizzati: %1. Usare lettere dell'alfabeto latino, anche accentate, cifre e "
+                                "simboli comuni. Inserire nuovamente entrambi i valori.")
+                     .arg(misfits));
+        QCOMPARE(testing::readFile(passwordFile()), before);
+        // The window stays for another try, with the new password to type again.
+        QVERIFY(window("TfrmCambiaPassword")->isVisible());
+        QCOMPARE(edit("TfrmCambiaPassword", "txtPasswordOld")->text(), QStringLiteral("carvello"));
+        QCOMPARE(edit("TfrmCambiaPassword", "txtPasswordNew")->text(), QString());
+        QCOMPARE(edit("TfrmCambiaPassword", "txtConferma")->text(), QString());
+        QCOMPARE(window("TfrmCambiaPassword")->focusWidget(), edit("TfrmCambiaPassword", "txtPasswordNew"));
+        // Nothing else can store it either.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, records::writePassword(ui::toStd(fresh)));
+        QCOMPARE(testing::readFile(passwordFile()), before);
+    }
+
+    // The next run reads the file afresh: what the user typed is what opens
+    // it, also typed another way, and nothing else.
+    restart();
+    QCOMPARE(logIn(fresh), taken);
+    if (taken) {
+        restart();
+        QVERIFY(logIn(retyped));
+        return;
+    }
+    QVERIFY(!logIn(retyped));
+    QVERIFY(logIn(QStringLiteral("carvello")));
+}
+
+void TestAccessWindows::focusFrameTakesInTheEyeButton_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("eye");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("login") << "TfrmPassword"
+                           << "txtPassword"
+                           << "btnPassword"
+                           << "effPassword";
+    QTest::newRow("old password") << "TfrmCambiaPassword"
+                                  << "txtPasswordOld"
+                                  << "btnPasswordOld"
+                                  << "effPasswordOld";
+    QTest::newRow("new password") << "TfrmCambiaPassword"
+                                  << "txtPasswordNew"
+                                  << "btnPasswordNew"
+                                  << "effPasswordNew";
+    QTest::newRow("confirmation") << "TfrmCambiaPassword"
+                                  << "txtConferma"
+                                  << "btnConferma"
+                                  << "effConferma";
+}
+
+void TestAccessWindows::focusFrameTakesInTheEyeButton()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, eye);
+    QFETCH(QString, frame);
+    ui::showPrimary(app::mainWindow());
+    if (window == QLatin1String("TfrmCambiaPassword"))
+        push("TfrmPassword", "btnCambiaPassword")->click();
+    QWidget *shown = ui::primaryWindow(window);
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    auto *edit = shown->findChild<QLineEdit *>(field);
+    auto *button = shown->findChild<QWidget *>(eye);
+    auto *rectangle = shown->findChild<QWidget *>(frame);
+    QVERIFY(edit && button && rectangle);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("desk"));
+    QVERIFY(rectangle->isVisible());
+    // 4 units around the field and its eye button, behind both.
+    QCOMPARE(rectangle->parentWidget(), button->parentWidget());
+    QCOMPARE(rectangle->geometry(), edit->geometry().united(button->geometry()).adjusted(-4, -4, 4, 4));
+    const QObjectList stack = rectangle->parentWidget()->children();
+    QVERIFY(stack.indexOf(rectangle) < stack.indexOf(edit));
+    QVERIFY(stack.indexOf(rectangle) < stack.indexOf(button));
+    if (const QString out = qEnvironmentVariable("CARVELLO_TEST_OUTPUT"); !out.isEmpty()) {
+        QDir().mkpath(out);
+        shown->grab().save(out + QStringLiteral("/focus_frame_%1.png").arg(field));
+    }
+    // The window's own layout may move the eye: the frame follows it.
+    button->move(button->pos() + QPoint(3, 0));
+    QCOMPARE(rectangle->geometry(), edit->geometry().united(button->geometry()).adjusted(-4, -4, 4, 4));
+}
+
+void TestAccessWindows::linkIsUnderlined()
+{
+    ui::showPrimary(app::mainWindow());
+    auto *link = loginWindow()->findChild<QLabel *>(QStringLiteral("lnkWeb"));
+    QVERIFY(link);
+    QCOMPARE(link->text(), QStringLiteral("Contatta l'autore se hai dimenticato la password"));
+    QVERIFY(link->font().underline());
 }
 
 QTEST_MAIN(TestAccessWindows)

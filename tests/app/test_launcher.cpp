@@ -169,6 +169,7 @@ void TestLauncher::aboutWindowShowsTheSiteAndCloses()
             QVERIFY(std::abs(about->geometry().center().x() - over.center().x()) <= 1);
             auto *link = about->findChild<QLabel *>(QStringLiteral("lnkWeb"));
             QVERIFY(link && about->findChild<QWidget *>(QStringLiteral("imgWeb")));
+            QVERIFY(link->font().underline());
             QTest::mouseClick(link, Qt::LeftButton);
             QCOMPARE(m_dialogs->opened, QStringList(app::TfrmAvvio::webSite()));
             auto *close = about->findChild<QPushButton *>(QStringLiteral("btnChiudi"));

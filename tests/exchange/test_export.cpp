@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void windowAndGrid_data();
     void windowAndGrid();
     void hints();
+    void hintClearedOverEveryPartOfTheGrid_data();
+    void hintClearedOverEveryPartOfTheGrid();
     void fillsTheGridFromTheFile_data();
     void fillsTheGridFromTheFile();
     void exportWritesTheGrid_data();
@@ -235,6 +238,48 @@ void TestExport::hints()
     QTest::mouseMove(w->findChild<ui::PictureButton *>(QStringLiteral("cmdEsci")), QPoint(3, 3));
     QTRY_COMPARE(bar->text(), QStringLiteral("Close window."));
     c.verifyHintClearedOverPanel();
+}
+
+void TestExport::hintClearedOverEveryPartOfTheGrid_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("cells") << QStringLiteral("cells");
+    QTest::newRow("column header") << QStringLiteral("header");
+    QTest::newRow("column header, last column") << QStringLiteral("header end");
+    QTest::newRow("horizontal scroll bar") << QStringLiteral("horizontal");
+    QTest::newRow("vertical scroll bar") << QStringLiteral("vertical");
+}
+
+void TestExport::hintClearedOverEveryPartOfTheGrid()
+{
+    QFETCH(QString, part);
+    QList<Row> rows;
+    for (int k = 0; k < 40; ++k)
+        rows.append(Row{{"Name", QByteArray("Client ") + QByteArray::number(k)}});
+    writeDatabase(0, rows);
+    auto w = open(0);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    testing::WindowControls c;
+    c.setWindow(w.get());
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("grdRecords"));
+    QWidget *area = nullptr;
+    QPoint point;
+    if (part == QLatin1String("cells")) {
+        area = grid->viewport();
+        point = QPoint(30, 30);
+    } else if (part.startsWith(QLatin1String("header"))) {
+        area = grid->horizontalHeader()->viewport();
+        point = QPoint(part.endsWith(QLatin1String("end")) ? area->width() - 5 : 30, area->height() / 2);
+    } else {
+        QScrollBar *bar = part == QLatin1String("vertical") ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        area = bar;
+        point = QPoint(bar->width() / 2, bar->height() / 2);
+    }
+    QVERIFY(area->isVisible());
+    QTest::mouseMove(w->findChild<ui::PictureButton *>(QStringLiteral("cmdGuida")), QPoint(3, 3));
+    QTRY_COMPARE(c.label(QStringLiteral("panInfo"))->text(), QStringLiteral("Get context-sensitive help."));
+    c.verifyHintCleared(area, point);
 }
 
 void TestExport::fillsTheGridFromTheFile_data()

@@ -38,12 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(fuzzing::isValidUtf8(utf8));
     FUZZ_CHECK(utf8.size() <= 3 * size);
     FUZZ_CHECK(records::toCp1252(utf8) == input);
+    FUZZ_CHECK(records::cp1252Misfits(utf8).empty());
 
     // Read as UTF-8: at most one byte for each character, and what comes out
     // is stable from then on.
     const std::string bytes = records::toCp1252(input);
     FUZZ_CHECK(bytes.size() <= size);
     FUZZ_CHECK(records::toCp1252(records::fromCp1252(bytes)) == bytes);
+
+    // The characters said not to fit are exactly what keeps the text from
+    // coming back unchanged; they are text of their own, none of them twice.
+    const std::string misfits = records::cp1252Misfits(input);
+    FUZZ_CHECK(fuzzing::isValidUtf8(misfits));
+    FUZZ_CHECK(misfits.empty() == (records::fromCp1252(bytes) == input));
+    FUZZ_CHECK(records::cp1252Misfits(misfits) == misfits);
 
     // Well-formed text converts character by character, dropping only the
     // combining accents; a character the code page holds is kept exactly,

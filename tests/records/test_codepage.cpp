@@ -14,6 +14,8 @@ private Q_SLOTS:
     void encode();
     void everyByteRoundTrips();
     void decodeHighBytes();
+    void misfits_data();
+    void misfits();
     void trimAndFold_data();
     void trimAndFold();
     void containsFolded_data();
@@ -57,6 +59,34 @@ void TestCodePage::decodeHighBytes()
 {
     QCOMPARE(QString::fromStdString(fromCp1252("\x80\x8A\x9F\xE8")), QStringLiteral("€ŠŸè"));
     QCOMPARE(cp1252ToUnicode(0x81), char32_t(0x81));
+}
+
+void TestCodePage::misfits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("misfits"); // each once, in order of appearance
+    QTest::newRow("ascii") << QStringLiteral("Hello ?123") << QString();
+    QTest::newRow("latin-1 and euro") << QStringLiteral("café Müller €5 ÿ") << QString();
+    QTest::newRow("every byte of the code page")
+        << QString::fromStdString(fromCp1252(std::string("\x01\x7F\x80\x81\x8D\x9F\xA0\xFF", 8))) << QString();
+    QTest::newRow("polish best fit") << QStringLiteral("Łukasz Łódź") << QStringLiteral("Łź");
+    QTest::newRow("cyrillic") << QStringLiteral("пароль") << QStringLiteral("пароль");
+    QTest::newRow("repeated letters once") << QStringLiteral("αβα") << QStringLiteral("αβ");
+    QTest::newRow("chinese") << QStringLiteral("密码") << QStringLiteral("密码");
+    QTest::newRow("emoji") << QString::fromUtf8("key\xF0\x9F\x94\x91") << QString::fromUtf8("\xF0\x9F\x94\x91");
+    QTest::newRow("fullwidth best fit") << QStringLiteral("Ａ1") << QStringLiteral("Ａ");
+    QTest::newRow("decomposed accent") << QString::fromUtf8("e\xCC\x81") << QString::fromUtf8("\xCC\x81");
+    QTest::newRow("a question mark of its own") << QStringLiteral("\uFFFD") << QStringLiteral("\uFFFD");
+}
+
+void TestCodePage::misfits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, misfits);
+    const std::string utf8 = text.toStdString();
+    QCOMPARE(QString::fromStdString(cp1252Misfits(utf8)), misfits);
+    // No misfit exactly when the text comes back unchanged.
+    QCOMPARE(misfits.isEmpty(), fromCp1252(toCp1252(utf8)) == utf8);
 }
 
 void TestCodePage::trimAndFold_data()

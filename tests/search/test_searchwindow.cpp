@@ -109,6 +109,8 @@ private Q_SLOTS:
     void doubleClickOnALineRetrievesIt();
     void chosenLineLoadsTheLastEqualRecord();
     void enterOnALineRetrieves();
+    void enterWithoutASelectionOnlySelects_data();
+    void enterWithoutASelectionOnlySelects();
     void doubleClickWithoutSelectionClosesQuietly();
     void pendingIssuesListsOnlyOpenMatters();
     void vehicleSearchLoadsTheVehicleAndItsPhoto();
@@ -475,6 +477,51 @@ void TestSearchWindow::enterOnALineRetrieves()
     });
     QCOMPARE(editor.field("Name")->text(), QStringLiteral("bianchi Anna"));
     QCOMPARE(editor.positionLabel()->text(), QStringLiteral("2"));
+}
+
+void TestSearchWindow::enterWithoutASelectionOnlySelects_data()
+{
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("lines listed") << QStringLiteral("roma") << 2;
+    QTest::newRow("empty list") << QStringLiteral("nowhere") << 0;
+}
+
+void TestSearchWindow::enterWithoutASelectionOnlySelects()
+{
+    QFETCH(QString, city);
+    QFETCH(int, lines);
+    testing::writeFile(m_data->file(QStringLiteral("Clients.Pro")), recordBytes(records::clientLayout(), kClients));
+    clients::TfrmClients editor;
+    editor.setGeometry(0, 0, 1366, 768);
+    editor.show();
+    editor.field("Name")->setText(QStringLiteral("typed"));
+    withSearch(&editor, "cmdFind", [&](search::TfrmSearch *w) {
+        edit(w, "txtCity")->setText(city);
+        push(w, "btnCerca")->click();
+        QCOMPARE(w->results()->rowCount(), lines);
+        // Tabbing into the list makes its first line current, not selected.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        push(w, "btnTrova")->setFocus();
+        QTest::keyClick(push(w, "btnTrova"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->list()));
+        QCOMPARE(selectedRow(w), -1);
+        QTest::keyClick(w->list(), Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->results()->rowCount(), lines);
+        QCOMPARE(selectedRow(w), lines > 0 ? 0 : -1);
+        if (lines == 0) {
+            push(w, "btnChiudi")->click();
+            return;
+        }
+        // The line now shown as chosen is what the next Enter takes.
+        QTest::keyClick(w->list(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    });
+    QCOMPARE(editor.field("Name")->text(), lines > 0 ? QStringLiteral("Verdi Luca") : QStringLiteral("typed"));
+    QCOMPARE(editor.positionLabel()->text(), lines > 0 ? QStringLiteral("5") : QString());
+    QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 void TestSearchWindow::doubleClickWithoutSelectionClosesQuietly()

@@ -1,10 +1,14 @@
 #include "ui/widgets/fieldbehaviour.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadioButton>
 
 namespace ui {
 
@@ -50,6 +54,32 @@ protected:
 
 private:
     QPointer<QWidget> m_target;
+};
+
+class FocusedButtonsTakeEnter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isEnter(event) || !watched->isWidgetType())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            return false;
+        // Only the button the key was typed on, not one it travels up to.
+        if (button->window()->focusWidget() != button)
+            return false;
+        // Holding Enter down presses the button once, as holding Space does.
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
 };
 
 class TypingFilterHook final : public QObject
@@ -127,18 +157,27 @@ private:
 class FocusFrame final : public QWidget
 {
 public:
-    FocusFrame(QLineEdit *field, int extraRight) : QWidget(field->parentWidget()), m_field(field), m_extra(extraRight)
+    FocusFrame(QLineEdit *field, QWidget *beside) : QWidget(field->parentWidget()), m_field(field), m_beside(beside)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         field->installEventFilter(this);
+        if (beside)
+            beside->installEventFilter(this);
         place();
         hide();
         stackUnder(field);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched != m_field) {
+            // The control beside the field only moves the frame's edge.
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+                || event->type() == QEvent::Hide)
+                place();
+            return false;
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
             place();
@@ -171,10 +210,16 @@ protected:
     }
 
 private:
-    void place() { setGeometry(m_field->geometry().adjusted(-4, -4, 4 + m_extra, 4)); }
+    void place()
+    {
+        QRect around = m_field->geometry();
+        if (m_beside && !m_beside->isHidden() && m_beside->parentWidget() == m_field->parentWidget())
+            around = around.united(m_beside->geometry());
+        setGeometry(around.adjusted(-4, -4, 4, 4));
+    }
 
     QLineEdit *m_field;
-    int m_extra;
+    QPointer<QWidget> m_beside;
 };
 
 } // namespace
@@ -240,6 +285,16 @@ bool FieldCycle::moveFrom(qsizetype index, int direction)
 
 void moveFocusOnEnter(QWidget *field, QWidget *target) { new EnterMover(field, target); }
 
+void installFocusedButtonsTakeEnter()
+{
+    static QPointer<FocusedButtonsTakeEnter> installed;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (installed || !application)
+        return;
+    installed = new FocusedButtonsTakeEnter(application);
+    application->installEventFilter(installed);
+}
+
 QString applyTypingFilter(const QString &text, TypingFilter filter)
 {
     auto trimmed = [](const QString &s) {
@@ -279,9 +334,9 @@ void installTypingFilter(QLineEdit *field, TypingFilter filter)
 
 void installDigitsOnly(QLineEdit *field, QWidget *confirm) { new DigitsOnly(field, confirm); }
 
-QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, int extraRight)
+QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, QWidget *beside)
 {
-    auto *frame = new FocusFrame(field, extraRight);
+    auto *frame = new FocusFrame(field, beside);
     frame->setObjectName(objectName);
     return frame;
 }

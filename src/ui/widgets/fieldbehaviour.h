@@ -53,6 +53,13 @@ private:
 // Enter in `field` moves the focus to `target` and types nothing.
 void moveFocusOnEnter(QWidget *field, QWidget *target);
 
+// Enter on a focused button presses it, in every window of the program: push
+// buttons, tool buttons and picture buttons alike, whatever window holds them
+// (Qt presses a push button with Enter only in a dialog, and only when it may
+// become the dialog's default). Check boxes and radio buttons are left alone.
+// Call once, before the windows are created.
+void installFocusedButtonsTakeEnter();
+
 enum class TypingFilter {
     None,
     TrimUpper, // gender: no blanks at the ends, upper case
@@ -69,8 +76,10 @@ QString applyTypingFilter(const QString &text, TypingFilter filter);
 // `confirm`; every other key is swallowed.
 void installDigitsOnly(QLineEdit *field, QWidget *confirm);
 
-// A yellow frame 4 units larger than the field on every side (wider on the
-// right by `extraRight`), shown while the field has the focus.
-QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, int extraRight = 0);
+// A yellow frame 4 units larger than the field on every side, shown while the
+// field has the focus. With `beside`, a control right of the field in the same
+// parent (the button that shows a password), the frame reaches 4 units past
+// that control as well and takes it in.
+QWidget *addFocusFrame(QLineEdit *field, const QString &objectName, QWidget *beside = nullptr);
 
 } // namespace ui

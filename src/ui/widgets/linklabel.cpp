@@ -22,6 +22,24 @@ LinkLabel::LinkLabel(const QString &objectName, const QString &text, QWidget *pa
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
     setColour(restColour());
+    underline();
+}
+
+void LinkLabel::underline()
+{
+    if (font().underline())
+        return;
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+}
+
+void LinkLabel::changeEvent(QEvent *event)
+{
+    // A window sets its own font on the link after creating it.
+    if (event->type() == QEvent::FontChange)
+        underline();
+    QLabel::changeEvent(event);
 }
 
 void LinkLabel::attachPicture(QWidget *picture)

@@ -4,9 +4,10 @@
 
 namespace ui {
 
-// A clickable text: dark blue at rest, orange while the mouse button is held
-// on it, dark blue again after the click, which emits `activated`. Pictures
-// beside it can share the behaviour through `attachPicture`.
+// A clickable text: underlined, dark blue at rest, orange while the mouse
+// button is held on it, dark blue again after the click, which emits
+// `activated`. Pictures beside it can share the behaviour through
+// `attachPicture`. It stays underlined whatever font the window gives it.
 class LinkLabel final : public QLabel
 {
     Q_OBJECT
@@ -23,11 +24,13 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void setColour(const QColor &colour);
+    void underline();
 };
 
 } // namespace ui

@@ -1,6 +1,5 @@
-#include "app/aboutwindow.h"
+#include "help/aboutwindow.h"
 
-#include "app/launcher.h"
 #include "ui/dialogs/tmisc.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/gradientwidget.h"
@@ -12,11 +11,12 @@
 #include <QSvgWidget>
 #include <QVBoxLayout>
 
-namespace app {
+namespace help {
 
-TfrmSplash::TfrmSplash(QWidget *caller)
+TfrmSplash::TfrmSplash(QWidget *caller, const QString &webSite)
     : ui::UseWindow(
-        {QStringLiteral("TfrmSplash"), QStringLiteral(" About Carvello"), Qt::white, QColor(0x35, 0x25, 0x25)}, caller)
+        {QStringLiteral("TfrmSplash"), QStringLiteral(" About Carvello"), Qt::white, QColor(0x35, 0x25, 0x25)}, caller),
+      m_webSite(webSite)
 {
     setFixedSize(661, 467);
 
@@ -53,7 +53,7 @@ TfrmSplash::TfrmSplash(QWidget *caller)
     auto *imgWeb = new QSvgWidget(QStringLiteral(":/artwork/globe.svg"), card);
     imgWeb->setObjectName(QStringLiteral("imgWeb"));
     imgWeb->setFixedSize(26, 26);
-    auto *lnkWeb = new ui::LinkLabel(QStringLiteral("lnkWeb"), TfrmAvvio::webSite(), card);
+    auto *lnkWeb = new ui::LinkLabel(QStringLiteral("lnkWeb"), m_webSite, card);
     lnkWeb->setFont(ui::windowFont(QStringLiteral("Tahoma"), 14));
     lnkWeb->attachPicture(imgWeb);
     web->addStretch(1);
@@ -78,8 +78,8 @@ TfrmSplash::TfrmSplash(QWidget *caller)
     connect(close, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
 }
 
-void TfrmSplash::lnkWebClick() { TMisc::Open(TfrmAvvio::webSite()); }
+void TfrmSplash::lnkWebClick() { TMisc::Open(m_webSite); }
 
 void TfrmSplash::btnChiudiClick() { accept(); }
 
-} // namespace app
+} // namespace help

@@ -1,8 +1,8 @@
-#include "app/helpwindow.h"
+#include "help/helpwindow.h"
 
-#include "app/helptopics.h"
-#include "app/passwordwindows.h"
+#include "help/helptopics.h"
 #include "ui/dialogs/tmisc.h"
+#include "ui/programfolder.h"
 #include "ui/qtext.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/gradientwidget.h"
@@ -118,7 +118,7 @@ void TfrmGuida::setTopic(const QString &title, const QString &text)
 
 QString TfrmGuida::manualCommand()
 {
-    QString folder = ui::toQtPath(app::programFolder());
+    QString folder = ui::toQtPath(ui::programFolder());
     if (!folder.endsWith(QDir::separator()) && !folder.endsWith(QLatin1Char('/')))
         folder += QDir::separator();
     return QLatin1Char('"') + folder + QStringLiteral("Guida.pdf") + QLatin1Char('"');

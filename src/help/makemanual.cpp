@@ -4,7 +4,7 @@
 // numbers at the foot. Runs at build time on the offscreen platform:
 //   carvello_makemanual <output.pdf>
 
-#include "app/helptopics.h"
+#include "help/helptopics.h"
 #include "report/reportlayout.h"
 #include "report/reportmodel.h"
 #include "report/reportoutput.h"

@@ -1,10 +1,10 @@
-#include "app/helptopics.h"
-#include "app/helpwindow.h"
-#include "app/passwordwindows.h"
 #include "app/startup.h"
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
 #include "records/accesspassword.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
+#include "ui/programfolder.h"
 #include "ui/qtext.h"
 #include "ui/widgets/navigation.h"
 
@@ -86,7 +86,7 @@ void TestHelp::init()
     m_data = new testing::TempDataFolder;
     m_dialogs = new ui::ScriptedDialogs;
     // The build folder of the program: the seed file and the manual lie there.
-    app::setProgramFolderForTests(ui::fromQtPath(QStringLiteral(CARVELLO_PROGRAM_FOLDER)));
+    ui::setProgramFolderForTests(ui::fromQtPath(QStringLiteral(CARVELLO_PROGRAM_FOLDER)));
     m_windows = app::createWindows();
 }
 
@@ -226,7 +226,7 @@ void TestHelp::overviewNamesTheSeededPassword()
 {
     // The seed file built beside the program and paragraph 31 come from one
     // value: a fresh data folder accepts what the help names.
-    records::seedPasswordFile(app::programFolder());
+    records::seedPasswordFile(ui::programFolder());
     const std::optional<std::string> stored = records::readStoredPassword();
     QVERIFY(stored);
     const QString password = ui::toQt(*stored);

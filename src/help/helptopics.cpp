@@ -1,4 +1,4 @@
-#include "app/helptopics.h"
+#include "help/helptopics.h"
 
 #include <QFile>
 #include <QStringList>
