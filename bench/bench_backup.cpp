@@ -15,7 +15,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;

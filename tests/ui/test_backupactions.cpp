@@ -157,9 +157,8 @@ void TestBackupActions::unsuitableFoldersAreRefused()
 {
     QFETCH(QString, where);
     QFETCH(QString, warning);
-    const QString path = where.startsWith(QLatin1String("data"))
-                             ? ui::toQtPath(data()) + where.mid(4)
-                             : m_backups->path() + QLatin1Char('/') + where;
+    const QString path = where.startsWith(QLatin1String("data")) ? ui::toQtPath(data()) + where.mid(4)
+                                                                 : m_backups->path() + QLatin1Char('/') + where;
     QDir().mkpath(path);
     m_dialogs->fileNames.enqueue(path);
     QVERIFY(!ui::chooseBackupFolder(m_parent.get()));
