@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace records {
 
@@ -57,6 +58,21 @@ private:
     int m_fd = -1;
 #endif
 };
+
+// The form of `path` that the system's file calls are given. On Windows a
+// path of MAX_PATH characters or more (an attachment's name may have 250
+// inside the data folder) gets the extended-length prefix \\?\ after being
+// made absolute and plain (no "." or "..", backslashes only), since the
+// prefix turns off the system's own clean-up; a shorter one is used as
+// given. The prefix works on every Windows without a manifest or the long
+// path policy. Elsewhere the path itself.
+std::filesystem::path osPath(const std::filesystem::path &path);
+// The names of the regular files directly in `folder`; none when it cannot
+// be read. (The standard library's folder listing does not take the
+// extended-length form on Windows.)
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder);
+// A path as UTF-8 text, for messages: never throws, whatever the letters.
+std::string pathText(const std::filesystem::path &path);
 
 // Renames `from` over `to`, replacing it.
 bool renameReplacing(const std::filesystem::path &from, const std::filesystem::path &to);

@@ -203,18 +203,11 @@ bool isTemporaryName(const std::filesystem::path &name) { return temporaryWriter
 int removeStaleTemporaries(const std::filesystem::path &folder)
 {
     int removed = 0;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec)
-        return 0;
-    for (const std::filesystem::directory_entry &entry : it) {
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError))
-            continue;
-        const unsigned long pid = temporaryWriter(asciiName(entry.path()));
+    for (const std::filesystem::path &name : filesIn(folder)) {
+        const unsigned long pid = temporaryWriter(asciiName(name));
         if (pid == 0 || pid == currentProcessId() || processAlive(pid))
             continue;
-        if (removeFile(entry.path()))
+        if (removeFile(folder / name))
             ++removed;
     }
     return removed;
