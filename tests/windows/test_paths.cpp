@@ -121,11 +121,14 @@ TEST_SUITE("paths")
                 records::RecordFile f(file, records::kClientRecordLength);
                 f.seek(f.count());
                 f.write(named("Bianchi"));
-                records::faults::failAlways(Op::Sync);
+                // Nothing can be cut: neither the journal emptied nor the
+                // record taken back. The journal stays for the next opening.
+                records::faults::failAlways(Op::Truncate);
                 CHECK_THROWS_AS(f.close(), records::RecordFileError);
             }
             records::faults::clear();
             CHECK(wintest::readAll(records::RecordFile::journalPath(file)).size() > 0);
+            CHECK(wintest::readAll(file).size() == 3 * records::kClientRecordLength);
             CHECK(records::recordCount(file, records::kClientRecordLength) == 2);
             CHECK((wintest::readAll(file) == before));
             records::Record back(records::clientLayout());

@@ -55,7 +55,7 @@ TEST_SUITE("safefile")
                 CHECK_FALSE(replaced);
             CHECK_FALSE(copied);
             CHECK(wintest::temporaries(folder.path()).empty());
-            MESSAGE(std::string(row.who) << ": " << (replaced ? "replaced" : "refused"));
+            MESSAGE(std::string(row.who) << ": " << std::string(replaced ? "replaced" : "refused"));
 
             // Once the program lets go: a reported failure left the old file
             // as it was; a success (a Windows that renames over a file shared
