@@ -84,7 +84,7 @@ TEST_SUITE("safefile")
         wintest::Child reader(testProgram(), wintest::helperArguments(L"open", target, L"rwd"));
         REQUIRE(reader.waitForLines("held", 1, 30000));
         auto release = std::async(std::launch::async, [&reader]() {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             reader.sendLine("go");
         });
         const bool replaced = records::replaceFile(target, updated);
