@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only when one of them is missing. Safe to run again.
+# only when one of them is missing. Safe to run again. With package names as
+# arguments, installs those instead (scripts/test-windows.sh gives its own).
 # clang and libclang-rt-dev (libFuzzer's runtime, libclang_rt.fuzzer, comes
 # in the libclang-rt-<version>-dev it pulls in) build the fuzz targets.
 set -euo pipefail
@@ -17,6 +18,8 @@ packages=(
   dpkg-dev file
   python3-pyatspi at-spi2-core dbus xvfb
 )
+
+if [ $# -gt 0 ]; then packages=("$@"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,7 @@ std::optional<std::string> readStoredPassword()
 {
     const std::filesystem::path file = passwordFilePath();
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !readWholeFile(file))
+    if (std::filesystem::exists(osPath(file), ec) && !readWholeFile(file))
         return std::nullopt;
     const std::string value = readIniString(file, "Login", "Value", "");
     std::optional<std::string> plain = unscramble(value);
@@ -39,7 +39,7 @@ void seedPasswordFile(const std::filesystem::path &programFolder)
 {
     const std::filesystem::path target = passwordFilePath();
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) || ec)
+    if (std::filesystem::exists(osPath(target), ec) || ec)
         return;
     const std::optional<std::string> seed = readWholeFile(programFolder / std::filesystem::path(kPasswordFileName));
     if (!seed)
@@ -47,7 +47,7 @@ void seedPasswordFile(const std::filesystem::path &programFolder)
     // Two copies starting at once both see no file: the update lock makes
     // the second one find the first one's copy instead of replacing it.
     const FileUpdateLock lock(target);
-    if (!lock.held() || std::filesystem::exists(target, ec))
+    if (!lock.held() || std::filesystem::exists(osPath(target), ec))
         return;
     replaceFile(target, *seed);
 }

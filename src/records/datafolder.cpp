@@ -1,5 +1,7 @@
 #include "records/datafolder.h"
 
+#include "records/osfile.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -35,7 +37,7 @@ std::filesystem::path dataFolderPath() { return baseFolder() / "Drivora"; }
 void ensureFolder(const std::filesystem::path &folder)
 {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::absolute(folder, ec), ec);
+    std::filesystem::create_directories(osPath(std::filesystem::absolute(folder, ec)), ec);
 }
 
 std::filesystem::path dataFile(std::string_view name)

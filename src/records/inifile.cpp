@@ -214,7 +214,7 @@ std::string_view lineBreakOf(const Document &doc)
 } // namespace
 
 IniFileError::IniFileError(const std::filesystem::path &file)
-    : std::runtime_error("Unable to write to " + file.string()), m_file(file)
+    : std::runtime_error("Unable to write to " + pathText(file)), m_file(file)
 { }
 
 std::string findIniValue(std::string_view content, std::string_view section, std::string_view key,
@@ -309,7 +309,7 @@ void writeIniString(const std::filesystem::path &file, std::string_view section,
     if (!lock.held())
         throw IniFileError(file);
     std::string content;
-    const bool exists = std::filesystem::exists(target, ec);
+    const bool exists = std::filesystem::exists(osPath(target), ec);
     if (ec)
         throw IniFileError(file);
     if (exists) {

@@ -1,5 +1,6 @@
 #include "records/osfile.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -133,6 +134,16 @@ bool waitInKernel(Take take, Release release, Done done, int waitMs)
 
 } // namespace
 
+std::string pathText(const std::filesystem::path &path)
+{
+    try {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception &) {
+        return "(a path that cannot be shown)";
+    }
+}
+
 OsFile::OsFile(OsFile &&other) noexcept { *this = std::move(other); }
 
 OsFile &OsFile::operator=(OsFile &&other) noexcept
@@ -170,7 +181,60 @@ OVERLAPPED at(std::uint64_t offset)
     ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
     return ov;
 }
+
+// Below this many characters every file call takes a path as it is: a
+// folder's limit (MAX_PATH less room for an 8.3 name).
+constexpr std::size_t kPlainPathUnits = MAX_PATH - 12;
+
+// How long a rename over a file that something has open is tried again: a
+// virus scanner, the search indexer or another copy of the program reading
+// the settings holds a file for a moment, and Windows refuses to rename over
+// a file open in any way. A spreadsheet program keeps its file open, and
+// that failure is reported after this wait.
+constexpr auto kRenameRetryTime = std::chrono::milliseconds(1000);
+constexpr auto kRenameRetryPause = std::chrono::milliseconds(20);
 } // namespace
+
+std::filesystem::path osPath(const std::filesystem::path &path)
+{
+    const std::wstring &given = path.native();
+    if (given.starts_with(L"\\\\?\\") || given.starts_with(L"\\\\.\\"))
+        return path;
+    // A relative path may become long with the current folder before it.
+    if (given.size() < kPlainPathUnits && path.is_absolute())
+        return path;
+    // The system's own clean-up of a path ("/", ".", "..", a share's name),
+    // which the prefix would turn off.
+    const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    full.resize(length);
+    if (full.size() < kPlainPathUnits || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
+        return path;
+    if (full.starts_with(L"\\\\"))
+        return std::filesystem::path(L"\\\\?\\UNC\\" + full.substr(2));
+    return std::filesystem::path(L"\\\\?\\" + full);
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> names;
+    WIN32_FIND_DATAW found;
+    const std::filesystem::path pattern = osPath(folder / L"*");
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
 
 bool OsFile::open(const std::filesystem::path &path, Mode mode)
 {
@@ -181,10 +245,16 @@ bool OsFile::open(const std::filesystem::path &path, Mode mode)
     const DWORD disposition = mode == Mode::ReadWrite         ? OPEN_ALWAYS
                               : mode == Mode::CreateExclusive ? CREATE_NEW
                                                               : OPEN_EXISTING;
-    HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(osPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
+    // Only files on a disk: in any folder, names such as NUL.rnt or COM1 are
+    // devices on Windows, and records written there would be lost.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return false;
+    }
     m_handle = h;
     return true;
 }
@@ -302,7 +372,18 @@ bool renameReplacing(const std::filesystem::path &from, const std::filesystem::p
 {
     if (faults::shouldFail(faults::Op::Rename))
         return false;
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const std::filesystem::path source = osPath(from), target = osPath(to);
+    const auto deadline = std::chrono::steady_clock::now() + kRenameRetryTime;
+    for (;;) {
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const bool held =
+            error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+        if (!held || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kRenameRetryPause);
+    }
 }
 
 // A rename with MOVEFILE_WRITE_THROUGH is already on the disk.
@@ -310,7 +391,7 @@ bool syncFolder(const std::filesystem::path &) { return !faults::shouldFail(faul
 
 bool removeFile(const std::filesystem::path &path)
 {
-    return DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    return DeleteFileW(osPath(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 bool processAlive(unsigned long pid)
@@ -327,6 +408,23 @@ bool processAlive(unsigned long pid)
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
 #else
+
+std::filesystem::path osPath(const std::filesystem::path &path) { return path; }
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec)
+        return names;
+    for (const std::filesystem::directory_entry &entry : it) {
+        std::error_code entryError;
+        if (entry.is_regular_file(entryError))
+            names.push_back(entry.path().filename());
+    }
+    return names;
+}
 
 bool OsFile::open(const std::filesystem::path &path, Mode mode)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace records {
 
@@ -58,7 +59,24 @@ private:
 #endif
 };
 
-// Renames `from` over `to`, replacing it.
+// The form of `path` that the system's file calls are given. On Windows a
+// path of 248 characters or more (a folder's limit, MAX_PATH less room for a
+// short name; an attachment's name alone may have 250) gets the
+// extended-length prefix \\?\ after being made absolute and plain (no "."
+// or "..", backslashes only), since the prefix turns off the system's own
+// clean-up; a shorter one is used as given. The prefix works on every
+// Windows without a manifest or the long-path policy. Elsewhere the path
+// itself.
+std::filesystem::path osPath(const std::filesystem::path &path);
+// The names of the regular files directly in `folder`; none when it cannot
+// be read. (The standard library's folder listing does not take the
+// extended-length form on Windows.)
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder);
+// A path as UTF-8 text, for messages: never throws, whatever the letters.
+std::string pathText(const std::filesystem::path &path);
+
+// Renames `from` over `to`, replacing it. On Windows, where a file that
+// anything holds open cannot be replaced, it is tried again for a second.
 bool renameReplacing(const std::filesystem::path &from, const std::filesystem::path &to);
 // Makes the names in `folder` (a rename, a new file) survive a power cut.
 bool syncFolder(const std::filesystem::path &folder);

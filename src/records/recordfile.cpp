@@ -69,7 +69,7 @@ std::filesystem::path RecordFile::journalPath(const std::filesystem::path &file)
     return journal;
 }
 
-void RecordFile::fail(const std::string &what) const { throw RecordFileError(what + ": " + m_path.string()); }
+void RecordFile::fail(const std::string &what) const { throw RecordFileError(what + ": " + pathText(m_path)); }
 
 void RecordFile::setLockWait(std::chrono::milliseconds wait) { g_lockWait = wait; }
 
@@ -103,7 +103,7 @@ bool RecordFile::openJournal()
         return true;
     const std::filesystem::path journal = journalPath(m_path);
     std::error_code ec;
-    const bool existed = std::filesystem::exists(journal, ec);
+    const bool existed = std::filesystem::exists(osPath(journal), ec);
     if (!m_journal.open(journal, OsFile::Mode::ReadWrite))
         return false;
     // A journal made now must still be found after a power cut.
@@ -114,7 +114,7 @@ void RecordFile::recover()
 {
     std::error_code ec;
     const std::filesystem::path journal = journalPath(m_path);
-    if (!std::filesystem::exists(journal, ec))
+    if (!std::filesystem::exists(osPath(journal), ec))
         return;
     if (!openJournal())
         fail("cannot open the journal");

@@ -237,21 +237,14 @@ bool isTemporaryName(const std::filesystem::path &name) { return temporaryWriter
 int removeStaleTemporaries(const std::filesystem::path &folder, const std::filesystem::path &of)
 {
     int removed = 0;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec)
-        return 0;
-    for (const std::filesystem::directory_entry &entry : it) {
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError))
+    for (const std::filesystem::path &name : filesIn(folder)) {
+        const std::string ascii = asciiName(name);
+        if (!of.empty() && ascii.rfind(asciiName(of) + std::string(kTemporaryMark), 0) != 0)
             continue;
-        const std::string name = asciiName(entry.path());
-        if (!of.empty() && name.rfind(asciiName(of) + std::string(kTemporaryMark), 0) != 0)
-            continue;
-        const unsigned long pid = temporaryWriter(name);
+        const unsigned long pid = temporaryWriter(ascii);
         if (pid == 0 || pid == currentProcessId() || processAlive(pid))
             continue;
-        if (removeFile(entry.path()))
+        if (removeFile(folder / name))
             ++removed;
     }
     return removed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decoder.h"
 #include "records/osfile.h"
 
 #include <QByteArray>
@@ -26,18 +27,6 @@ int rounds(int normal);
 
 // The writer program built beside the tests.
 QString workerPath();
-
-// The raw bytes of a file; empty when it is missing.
-std::string fileBytes(const std::filesystem::path &file);
-// The size of a file, 0 when it is missing.
-std::uint64_t fileSize(const std::filesystem::path &file);
-
-// Reads one client record from its raw bytes with a decoder of its own, not
-// the program's: the record is whole when every field is full and carries the
-// same token (see stamps.h). The token, or nothing for a torn or foreign
-// record.
-std::optional<std::string> recordToken(std::string_view record);
-inline constexpr std::size_t kRecordBytes = 4603;
 
 // The names in `folder` (not below it) of the program's temporary files,
 // "<name>.~carvello-<pid>-<16 hex digits>.tmp".

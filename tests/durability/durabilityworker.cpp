@@ -34,6 +34,11 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 void say(const std::string &line)
@@ -194,6 +199,10 @@ int crash(const std::string &kind, std::size_t position, std::uint64_t generatio
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    // The same bytes on the pipe as on Linux: lines end in "\n" alone.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "kill" && argc == 6)
         return killable(argv[2], number(argv[3]), number(argv[4]), number(argv[5]));
