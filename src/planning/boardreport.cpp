@@ -104,7 +104,9 @@ report::Report boardReport(const BoardModel &model)
     // The legend, one entry after the other.
     const report::ReportObject swatch = takePrototype(header.objects, QStringLiteral("shpLegenda"));
     const report::ReportObject caption = takePrototype(header.objects, QStringLiteral("txtLegenda"));
-    const double step = caption.rect.right() - swatch.rect.left() + 2;
+    // The entries share the width of the page.
+    const int entries = static_cast<int>(stateLooks().size()) + 1;
+    const double step = (right - swatch.rect.left()) / entries;
     int entry = 0;
     const auto addLegend = [&](const QColor &fill, const QString &text) {
         report::ReportObject s = copyOf(swatch, QString::number(entry));
@@ -112,6 +114,7 @@ report::Report boardReport(const BoardModel &model)
         s.fill = fill;
         report::ReportObject c = copyOf(caption, QString::number(entry));
         c.rect.moveLeft(caption.rect.left() + entry * step);
+        c.rect.setWidth(step - (caption.rect.left() - swatch.rect.left()) - 1);
         c.setText(text);
         header.objects.push_back(s);
         header.objects.push_back(c);

@@ -456,7 +456,11 @@ void TfrmPlanning::itemChosen(QListWidgetItem *item)
 void TfrmPlanning::cmdPrevMonthClick() { showPeriod(records::addMonths(m_first, -1)); }
 void TfrmPlanning::cmdPrevWeekClick() { showPeriod(m_first - 7); }
 void TfrmPlanning::cmdPrevDayClick() { showPeriod(m_first - 1); }
-void TfrmPlanning::cmdTodayClick() { showPeriod(m_model->board()->now.day - kDaysBefore); }
+void TfrmPlanning::cmdTodayClick()
+{
+    // The today of the states shown, which Refresh brings up to date.
+    showPeriod((m_model->board() ? m_model->board()->now.day : currentNow().day) - kDaysBefore);
+}
 void TfrmPlanning::cmdNextDayClick() { showPeriod(m_first + 1); }
 void TfrmPlanning::cmdNextWeekClick() { showPeriod(m_first + 7); }
 void TfrmPlanning::cmdNextMonthClick() { showPeriod(records::addMonths(m_first, 1)); }
@@ -490,6 +494,8 @@ void TfrmPlanning::cmdFreeClick()
         m_freeTo->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!m_model->board())
+        return;
     const records::Board &board = *m_model->board();
     const std::vector<records::FreeVehicle> free =
         records::freeVehicles(board, from.day, to.day, ui::toStd(m_model->typeFilter()));
@@ -522,6 +528,8 @@ void TfrmPlanning::cmdRefreshClick() { refresh(); }
 
 void TfrmPlanning::cmdPrintClick()
 {
+    if (!m_model->board())
+        return;
     try {
         printBoard(this, *m_model);
     } catch (const report::ReportError &e) {
@@ -531,6 +539,8 @@ void TfrmPlanning::cmdPrintClick()
 
 void TfrmPlanning::cmdPdfClick()
 {
+    if (!m_model->board())
+        return;
     ui::FileDialogRequest request;
     request.title = QStringLiteral("Save the planning board as PDF");
     request.filter = QStringLiteral("PDF document (*.pdf)");
@@ -565,6 +575,8 @@ void TfrmPlanning::openBar(std::size_t bar)
 
 void TfrmPlanning::openAgreement(const records::AgreementRef &ref)
 {
+    if (!m_model->board())
+        return;
     const records::Board &board = *m_model->board();
     const records::YearFileAgreements &file = board.file(ref);
     const records::PlannedAgreement &planned = board.agreement(ref);

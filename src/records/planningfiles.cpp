@@ -6,6 +6,8 @@
 #include "records/textutil.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace records {
 
@@ -156,9 +158,30 @@ void readPeriod(PlannedAgreement &agreement, std::string_view pickUpDate, std::s
     }
 }
 
-YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year)
+PlannedAgreement readAgreement(std::span<const std::uint8_t> bytes, std::size_t position)
 {
     const AgreementPlaces &p = agreementPlaces();
+    PlannedAgreement a;
+    a.position = position;
+    a.number = text(bytes, p.number);
+    a.name = text(bytes, p.name);
+    a.type = text(bytes, p.type);
+    a.make = text(bytes, p.make);
+    a.model = text(bytes, p.model);
+    a.plate = text(bytes, p.plate);
+    a.key = plateKey(a.plate);
+    a.returned = isReturned(stored(bytes, p.odoIn));
+    // Dates and times are digits and signs: their code-page bytes are read
+    // as they stand; any other byte makes them unreadable anyway.
+    readPeriod(a, stored(bytes, p.pickUpDate), stored(bytes, p.pickUpTime), stored(bytes, p.returnDate),
+               stored(bytes, p.returnTime));
+    a.pickUpText = fromCp1252(a.pickUpText);
+    a.returnText = fromCp1252(a.returnText);
+    return a;
+}
+
+YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year)
+{
     YearFileAgreements out;
     out.path = file;
     out.year = year;
@@ -166,23 +189,7 @@ YearFileAgreements readYearFile(const std::filesystem::path &file, const std::st
         RecordFile records(file, kAgreementRecordLength);
         out.agreements.reserve(records.count());
         records.scanBytes([&](std::size_t position, std::span<const std::uint8_t> bytes) {
-            PlannedAgreement a;
-            a.position = position;
-            a.number = text(bytes, p.number);
-            a.name = text(bytes, p.name);
-            a.type = text(bytes, p.type);
-            a.make = text(bytes, p.make);
-            a.model = text(bytes, p.model);
-            a.plate = text(bytes, p.plate);
-            a.key = plateKey(a.plate);
-            a.returned = isReturned(stored(bytes, p.odoIn));
-            // Dates and times are digits and signs: their code-page bytes are
-            // read as they stand; any other byte makes them unreadable anyway.
-            readPeriod(a, stored(bytes, p.pickUpDate), stored(bytes, p.pickUpTime), stored(bytes, p.returnDate),
-                       stored(bytes, p.returnTime));
-            a.pickUpText = fromCp1252(a.pickUpText);
-            a.returnText = fromCp1252(a.returnText);
-            out.agreements.push_back(std::move(a));
+            out.agreements.push_back(readAgreement(bytes, position));
             return true;
         });
         records.close();
@@ -220,28 +227,73 @@ std::size_t AgreementSnapshot::agreementCount() const
 std::shared_ptr<const AgreementSnapshot> AgreementIndex::refresh(const std::filesystem::path &folder)
 {
     const std::lock_guard lock(m_mutex);
+    const std::vector<std::filesystem::path> files = yearFiles(folder);
     auto snapshot = std::make_shared<AgreementSnapshot>();
+    snapshot->files.resize(files.size());
+    struct Stamp {
+        bool stamped = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+    };
+    std::vector<Stamp> stamps(files.size());
+    std::vector<std::size_t> toRead;
     std::unordered_map<std::string, Cached> kept;
-    for (const std::filesystem::path &file : yearFiles(folder)) {
-        const std::string key = file.string();
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::string key = files[k].string();
         // The stamps are taken before the reading: a change made while it
         // runs makes the next refresh read the file again.
         std::error_code sizeError;
         std::error_code timeError;
-        const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
-        const std::filesystem::file_time_type changed = std::filesystem::last_write_time(file, timeError);
-        const bool stamped = !sizeError && !timeError;
+        Stamp &s = stamps[k];
+        s.size = std::filesystem::file_size(files[k], sizeError);
+        s.changed = std::filesystem::last_write_time(files[k], timeError);
+        s.stamped = !sizeError && !timeError;
         auto found = m_files.find(key);
-        if (stamped && found != m_files.end() && found->second.size == size && found->second.changed == changed) {
-            snapshot->files.push_back(found->second.data);
+        if (s.stamped && found != m_files.end() && found->second.size == s.size && found->second.changed == s.changed) {
+            snapshot->files[k] = found->second.data;
             kept.emplace(key, found->second);
-            continue;
+        } else {
+            toRead.push_back(k);
         }
-        auto data = std::make_shared<YearFileAgreements>(readYearFile(file, file.filename().string().substr(0, 4)));
-        snapshot->files.push_back(data);
+    }
+
+    // The files are read side by side, as many at once as there are cores:
+    // most of the time goes into copying their bytes, which one core alone
+    // does no faster.
+    const auto readOne = [&](std::size_t k) {
+        const std::string year = files[k].filename().string().substr(0, 4);
+        auto data = std::make_shared<YearFileAgreements>();
+        try {
+            *data = readYearFile(files[k], year);
+        } catch (const std::exception &e) {
+            // Out of memory, say: the file is reported, the others are read.
+            data->path = files[k];
+            data->year = year;
+            data->readable = false;
+            data->error = e.what();
+            data->agreements.clear();
+        }
+        snapshot->files[k] = std::move(data);
+    };
+    const std::size_t helpers = std::min<std::size_t>(toRead.empty() ? 0 : toRead.size() - 1,
+                                                      std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t n = next++; n < toRead.size(); n = next++)
+            readOne(toRead[n]);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t h = 0; h < helpers; ++h)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+
+    for (std::size_t k : toRead) {
         // A file that could not be read is tried again next time.
-        if (stamped && data->readable)
-            kept.emplace(key, Cached{size, changed, data});
+        if (stamps[k].stamped && snapshot->files[k]->readable)
+            kept.emplace(files[k].string(), Cached{stamps[k].size, stamps[k].changed, snapshot->files[k]});
     }
     m_files = std::move(kept);
     return snapshot;

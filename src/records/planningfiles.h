@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,6 +71,10 @@ std::optional<Moment> readMoment(std::string_view date, std::string_view time);
 // end, marking a time that could not be read and the issue of the dates.
 void readPeriod(PlannedAgreement &agreement, std::string_view pickUpDate, std::string_view pickUpTime,
                 std::string_view returnDate, std::string_view returnTime);
+
+// One agreement from its record's bytes (a record of the agreement layout),
+// the position it has in its file.
+PlannedAgreement readAgreement(std::span<const std::uint8_t> record, std::size_t position);
 
 struct YearFileAgreements {
     std::filesystem::path path;

@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/startup.h"
+#include "planning/boardreport.h"
 #include "planning/boardview.h"
 #include "planning/planninghooks.h"
 #include "planning/planningtexts.h"
@@ -668,6 +669,7 @@ void TestPlanningWindow::pictures()
     QTest::qWait(50);
     board->view()->setCurrentIndex(cell(board, QStringLiteral("LY777LY"), QDate(2026, 12, 19)));
     board->grab().save(folder + QStringLiteral("/planning_board.png"));
+    planning::saveBoardPdf(*board->model(), folder + QStringLiteral("/planning_board.pdf"));
     ui::showPrimary(launcher());
     launcher()->resize(1366, 768);
     QTest::qWait(300);
