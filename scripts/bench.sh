@@ -207,6 +207,10 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt"
 compiler_version=$("$compiler" --version | head -n1)
 qt=$(pkg-config --modversion Qt6Core 2>/dev/null || echo "?")
 date=$(date -u '+%Y-%m-%d %H:%M UTC')
+parts=""
+if [ -n "${RUN:-}" ]; then
+  parts=" (figures run in parts: the date and the loads are those of the part that wrote this table)"
+fi
 
 table=$(
   cat <<EOF
@@ -240,7 +244,7 @@ machine=$(
 | Memory | $memory |
 | File system of the test files | $fstype |
 | Build | $build_type, $compiler_version, Qt $qt |
-| Date | $date |
+| Date | $date$parts |
 | 1-minute load before / after the runs | $load_before / $load_after |
 EOF
 )
@@ -280,7 +284,7 @@ EOF
 # README.md shows the same table between its two markers.
 readme_block=$(
   printf '%s\n\n' "$table"
-  printf '%s\n' "Measured on $cores cores of $cpu$virtual, $date, load $load_before / $load_after; details in [docs/benchmarks.md](docs/benchmarks.md)."
+  printf '%s\n' "Measured on $cores cores of $cpu$virtual, $date, load $load_before / $load_after$parts; details in [docs/benchmarks.md](docs/benchmarks.md)."
 )
 BLOCK="$readme_block" awk '
   /<!-- benchmarks:begin -->/ { print; print ENVIRON["BLOCK"]; skipping = 1; next }
