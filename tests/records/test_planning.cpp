@@ -414,10 +414,12 @@ void TestPlanning::clashAcrossYearFilesAndNotWithReturned()
     testing::writeFile(data.file(kFleet), vehicle("Car", "Fiat", "Panda", "GX123ZZ"));
     testing::writeFile(data.file(QStringLiteral("2026.rnt")),
                        rental("2026/9", "GX123ZZ", "28/12/2026", "03/01/2027")
-                           + rental("2026/5", "GX123ZZ", "01/06/2026", "10/06/2026", "Old", "45000"));
+                           + rental("2026/5", "GX123ZZ", "01/06/2026", "10/06/2026", "Old", "45000")
+                           + rental("2026/7", "GX123ZZ", "03/07/2026", "04/07/2026", "Early", "46000"));
     testing::writeFile(data.file(QStringLiteral("2027.rnt")),
                        rental("2027/1", "gx 123 zz", "02/01/2027 10:00", "05/01/2027")
-                           + rental("2027/2", "GX123ZZ", "05/06/2026", "07/06/2026"));
+                           + rental("2027/2", "GX123ZZ", "05/06/2026", "07/06/2026")
+                           + rental("2027/3", "GX123ZZ", "01/07/2026", "05/07/2026"));
     const Board board = boardOf(data, at(1, 12, 2026, 10, 0));
     QCOMPARE(board.clashes.size(), std::size_t(1));
     const auto [a, b] = board.clashes.front();
@@ -425,7 +427,8 @@ void TestPlanning::clashAcrossYearFilesAndNotWithReturned()
                         QString::fromStdString(board.agreement(board.bars[b].agreement).number)};
     numbers.sort();
     QCOMPARE(numbers, (QStringList{QStringLiteral("2026/9"), QStringLiteral("2027/1")}));
-    // 2027/2 lies inside the returned 2026/5: the car was back, no clash.
+    // 2027/2 lies inside the returned 2026/5, the returned 2026/7 inside
+    // 2027/3: the car was back, no clash either way round.
     for (const BoardBar &bar : board.bars) {
         const std::string &n = board.agreement(bar.agreement).number;
         QCOMPARE(bar.clash, n == "2026/9" || n == "2027/1");
@@ -433,6 +436,7 @@ void TestPlanning::clashAcrossYearFilesAndNotWithReturned()
     QCOMPARE(board.counts.clashes, std::size_t(1));
     // Overlapping bars are drawn on lines of their own.
     QCOMPARE(board.rows[0].lanes, 2);
+    QCOMPARE(board.counts.out, std::size_t(0));
 }
 
 void TestPlanning::returnedCarBookedAgainTheSameDay()
