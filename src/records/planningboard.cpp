@@ -7,6 +7,7 @@
 #include <numeric>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace records {
 
@@ -190,15 +191,18 @@ Board buildBoard(std::vector<FleetVehicle> fleet, bool fleetReadable, std::strin
 
     for (std::size_t r = 0; r < board.rows.size(); ++r) {
         BoardRow &row = board.rows[r];
-        std::sort(row.bars.begin(), row.bars.end(), [&](std::size_t a, std::size_t b) {
-            const Period &pa = board.agreement(board.bars[a].agreement).period;
-            const Period &pb = board.agreement(board.bars[b].agreement).period;
-            const auto ka = std::make_tuple(startMinute(pa.pickUp), endMinute(pa.ret), board.bars[a].agreement.file,
-                                            board.bars[a].agreement.entry);
-            const auto kb = std::make_tuple(startMinute(pb.pickUp), endMinute(pb.ret), board.bars[b].agreement.file,
-                                            board.bars[b].agreement.entry);
-            return ka < kb;
-        });
+        // By pick-up, then return, then file order; the ends are worked out
+        // once for the sort rather than at each comparison.
+        std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::size_t>> order;
+        order.reserve(row.bars.size());
+        for (std::size_t index : row.bars) {
+            const Period &p = board.agreement(board.bars[index].agreement).period;
+            order.push_back({{startMinute(p.pickUp), endMinute(p.ret)}, index});
+        }
+        // Bars were made in file order, so their indexes order equal ends.
+        std::sort(order.begin(), order.end());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            row.bars[k] = order[k].second;
         // Clashes: sorted by pick-up, a later bar can overlap only while its
         // pick-up day is not past the earlier one's return day.
         for (std::size_t i = 0; i < row.bars.size(); ++i) {
