@@ -99,11 +99,38 @@ End readEnd(std::string_view dateText, std::string_view timeText)
     return end;
 }
 
-bool isYearFileName(const std::string &name)
+// The name in the system's own characters (wide on Windows), A to Z folded:
+// a name of any script is looked at without converting it.
+std::filesystem::path::string_type foldedName(const std::filesystem::path &file)
 {
-    if (name.size() != 8 || !std::all_of(name.begin(), name.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+    std::filesystem::path::string_type name = file.filename().native();
+    for (auto &c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<std::filesystem::path::value_type>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+bool isYearFileName(const std::filesystem::path &file)
+{
+    const auto name = foldedName(file);
+    if (name.size() != 8)
         return false;
-    return foldAsciiLower(name.substr(4)) == ".rnt";
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (name[k] < '0' || name[k] > '9')
+            return false;
+    }
+    return name[4] == '.' && name[5] == 'r' && name[6] == 'n' && name[7] == 't';
+}
+
+// The four digits of a year file's name.
+std::string yearOf(const std::filesystem::path &file)
+{
+    const auto name = file.filename().native();
+    std::string year;
+    for (std::size_t k = 0; k < 4 && k < name.size(); ++k)
+        year.push_back(static_cast<char>(name[k]));
+    return year;
 }
 
 } // namespace
@@ -207,11 +234,11 @@ std::vector<std::filesystem::path> yearFiles(const std::filesystem::path &folder
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (isYearFileName(it->path().filename().string()) && it->is_regular_file(typeError))
+        if (isYearFileName(it->path()) && it->is_regular_file(typeError))
             files.push_back(it->path());
     }
     std::sort(files.begin(), files.end(), [](const std::filesystem::path &a, const std::filesystem::path &b) {
-        return a.filename().string() < b.filename().string();
+        return a.filename().native() < b.filename().native();
     });
     return files;
 }
@@ -237,9 +264,9 @@ std::shared_ptr<const AgreementSnapshot> AgreementIndex::refresh(const std::file
     };
     std::vector<Stamp> stamps(files.size());
     std::vector<std::size_t> toRead;
-    std::unordered_map<std::string, Cached> kept;
+    std::map<std::filesystem::path, Cached> kept;
     for (std::size_t k = 0; k < files.size(); ++k) {
-        const std::string key = files[k].string();
+        const std::filesystem::path &key = files[k];
         // The stamps are taken before the reading: a change made while it
         // runs makes the next refresh read the file again.
         std::error_code sizeError;
@@ -261,7 +288,7 @@ std::shared_ptr<const AgreementSnapshot> AgreementIndex::refresh(const std::file
     // most of the time goes into copying their bytes, which one core alone
     // does no faster.
     const auto readOne = [&](std::size_t k) {
-        const std::string year = files[k].filename().string().substr(0, 4);
+        const std::string year = yearOf(files[k]);
         auto data = std::make_shared<YearFileAgreements>();
         try {
             *data = readYearFile(files[k], year);
@@ -293,7 +320,7 @@ std::shared_ptr<const AgreementSnapshot> AgreementIndex::refresh(const std::file
     for (std::size_t k : toRead) {
         // A file that could not be read is tried again next time.
         if (stamps[k].stamped && snapshot->files[k]->readable)
-            kept.emplace(files[k].string(), Cached{stamps[k].size, stamps[k].changed, snapshot->files[k]});
+            kept.emplace(files[k], Cached{stamps[k].size, stamps[k].changed, snapshot->files[k]});
     }
     m_files = std::move(kept);
     return snapshot;
@@ -302,11 +329,9 @@ std::shared_ptr<const AgreementSnapshot> AgreementIndex::refresh(const std::file
 void AgreementIndex::forget(const std::filesystem::path &file)
 {
     // By name: the editor may spell the folder differently from the listing.
-    const std::string name = foldAsciiLower(file.filename().string());
+    const auto name = foldedName(file);
     const std::lock_guard lock(m_mutex);
-    std::erase_if(m_files, [&name](const auto &entry) {
-        return foldAsciiLower(std::filesystem::path(entry.first).filename().string()) == name;
-    });
+    std::erase_if(m_files, [&name](const auto &entry) { return foldedName(entry.first) == name; });
 }
 
 void AgreementIndex::clear()

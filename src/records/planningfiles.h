@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace records {
@@ -120,7 +120,7 @@ private:
         std::shared_ptr<const YearFileAgreements> data;
     };
     std::mutex m_mutex;
-    std::unordered_map<std::string, Cached> m_files;
+    std::map<std::filesystem::path, Cached> m_files;
 };
 
 // The one index of the program: the board, the launcher's line and the
