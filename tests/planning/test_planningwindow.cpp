@@ -6,6 +6,7 @@
 #include "planning/planningtexts.h"
 #include "planning/planningwindow.h"
 #include "records/layout.h"
+#include "records/recordfile.h"
 #include "support/pdfwords.h"
 #include "support/planningdata.h"
 #include "support/testsupport.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void freeFromToRefusesWhatItCannotRead_data();
     void freeFromToRefusesWhatItCannotRead();
     void problemsAreListed();
+    void aYearFileThatCannotBeReadIsListed();
     void enterOpensTheAgreementAtItsPosition();
     void doubleClickOpensTheBarUnderTheMouse();
     void anAgreementChangedSinceTheReadingIsNotOpened();
@@ -442,6 +444,35 @@ void TestPlanningWindow::problemsAreListed()
              (QStringList{QStringLiteral("Agreement 1043, Rossi, 08/12/2026 to 14/12/2026, out now"),
                           QStringLiteral("Agreement 2027/1, Marrone, 28/12/2026 to 03/01/2027, booked"),
                           QStringLiteral("Agreement 1050, Viola, dates to check")}));
+}
+
+void TestPlanningWindow::aYearFileThatCannotBeReadIsListed()
+{
+    // Another copy of the program holds 2027's file; a partial record ends
+    // 2026's.
+    records::RecordFile::setLockWait(std::chrono::milliseconds(100));
+    QByteArray file = testing::readFile(m_data->file(QStringLiteral("2026.rnt")));
+    testing::writeFile(m_data->file(QStringLiteral("2026.rnt")), file + QByteArray(300, 'z'));
+    auto holder = std::make_unique<records::RecordFile>(m_data->path(QStringLiteral("2027.rnt")),
+                                                        records::kAgreementRecordLength);
+    planning::TfrmPlanning *board = openOwnBoard();
+    QVERIFY(board);
+    const QStringList problems = listTexts(board->findChild<QListWidget *>(QStringLiteral("lstProblems")));
+    QVERIFY2(problems.first().startsWith(QStringLiteral("The agreements of 2027 could not be read (locked by another "
+                                                        "program")),
+             qPrintable(problems.first()));
+    QCOMPARE(cell(board, QStringLiteral("GX123ZZ"), QDate()).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("GX123ZZ, out until 14/12/2026, agreement 1043, Rossi"));
+    QCOMPARE(board->model()->board()->agreements->agreementCount(), std::size_t(8));
+    // Freed, the file is read at Refresh.
+    holder->close();
+    holder.reset();
+    board->findChild<QPushButton *>(QStringLiteral("cmdRefresh"))->click();
+    QVERIFY(!listTexts(board->findChild<QListWidget *>(QStringLiteral("lstProblems")))
+                 .first()
+                 .startsWith(QStringLiteral("The agreements of 2027")));
+    QCOMPARE(board->model()->board()->agreements->agreementCount(), std::size_t(10));
+    records::RecordFile::setLockWait(std::chrono::seconds(5));
 }
 
 void TestPlanningWindow::enterOpensTheAgreementAtItsPosition()
