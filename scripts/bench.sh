@@ -10,6 +10,9 @@
 #   BENCH_DATA folder for the 230 MB test files, on the disk (default $BUILD_DIR/bench-data)
 #   MAX_LOAD   the 1-minute load below which the runs start (default 1.5) ...
 #   LOAD_WAIT  ... waiting at most this many seconds for it (default 300)
+#   RUN        the benchmark programs to run (default all of them); the
+#              figures of the others are taken from their last run, so a long
+#              run can be made in parts: RUN="bench_planning" scripts/bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -45,7 +48,8 @@ case "$build_type" in
     exit 1
     ;;
 esac
-targets=(carvello bench_records bench_clients bench_documents bench_startup bench_backup)
+targets=(carvello bench_records bench_clients bench_documents bench_startup bench_search bench_resultlist bench_export
+  bench_planning bench_backup)
 nice -n 10 cmake --build "$build_dir" --parallel "$jobs" --target "${targets[@]}"
 
 # --- Run --------------------------------------------------------------------
@@ -76,6 +80,10 @@ fi
 
 run() { # name filter
   local name=$1 filter=$2
+  if [ -n "${RUN:-}" ] && [[ " $RUN " != *" $name "* ]]; then
+    echo "== $name: figures of the last run ($results/$name.json)"
+    return
+  fi
   echo "== $name"
   "$bench_bin/$name" --benchmark_filter="$filter" \
     --benchmark_repetitions="$reps" --benchmark_display_aggregates_only=true \
@@ -92,6 +100,8 @@ run bench_resultlist 'BM_ListShowsAndScrolls'
 
 run bench_export 'BM_ExportWindowFills|BM_ExportWrite'
 run bench_backup 'BM_BackupAndVerify'
+
+run bench_planning 'BM_PlanningBoardBuild|BM_PlanningBoardPaint|BM_LauncherLine|BM_SaveCheck'
 
 load_after=$(load1)
 
@@ -141,6 +151,17 @@ export_fill_sd=$(spread bench_export BM_ExportWindowFills ms)
 export_write=$(value bench_export BM_ExportWrite real_time ms)
 export_write_sd=$(spread bench_export BM_ExportWrite ms)
 export_mb=$(largest bench_export BM_ExportWrite file_mb)
+board=$(value bench_planning BM_PlanningBoardBuild real_time ms)
+board_sd=$(spread bench_planning BM_PlanningBoardBuild ms)
+board_paint=$(value bench_planning BM_PlanningBoardPaint real_time ms)
+board_paint_sd=$(spread bench_planning BM_PlanningBoardPaint ms)
+day_line=$(value bench_planning BM_LauncherLine/warm:0 real_time ms)
+day_line_sd=$(spread bench_planning BM_LauncherLine/warm:0 ms)
+day_line_warm=$(value bench_planning BM_LauncherLine/warm:1 real_time ms)
+save_check=$(value bench_planning BM_SaveCheck/read:1 real_time ms)
+save_check_sd=$(spread bench_planning BM_SaveCheck/read:1 ms)
+save_check_none=$(value bench_planning BM_SaveCheck/read:0 real_time ms)
+save_check_all=$(value bench_planning BM_SaveCheck/read:5 real_time ms)
 search_sd=$(spread bench_search BM_SearchTwoCriteria ms)
 search_all=$(value bench_search BM_SearchListEveryRecord real_time ms)
 grep_one=$(value bench_search BM_GrepOneCriterion real_time ms)
@@ -176,7 +197,8 @@ list_sd=$(spread bench_documents BM_ListReportPdf/150 ms)
 
 for v in startup startup_exit empty browse editor flush agreement list \
   append append_p95 append_max append_saves append_slow \
-  overwrite overwrite_p95 overwrite_max overwrite_saves overwrite_slow; do
+  overwrite overwrite_p95 overwrite_max overwrite_saves overwrite_slow \
+  board board_paint day_line day_line_warm save_check save_check_none save_check_all; do
   if [ -z "${!v}" ]; then
     echo "No figure for '$v': a benchmark failed or was skipped (see $results)." >&2
     exit 1
@@ -194,6 +216,10 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt"
 compiler_version=$("$compiler" --version | head -n1)
 qt=$(pkg-config --modversion Qt6Core 2>/dev/null || echo "?")
 date=$(date -u '+%Y-%m-%d %H:%M UTC')
+parts=""
+if [ -n "${RUN:-}" ]; then
+  parts=" (figures run in parts: the date and the loads are those of the part that wrote this table)"
+fi
 
 table=$(
   cat <<EOF
@@ -212,6 +238,10 @@ table=$(
 | 50,000 result lines shown in the list and scrolled to the last | $(fmt "$list_shown") | ±$(fmt "$list_shown_sd") | ms | target under 300 ms: $(target "$list_shown" 300) |
 | Export window on 50,000 clients: opened, grid filled from the file, painted and scrolled to the last row | $(fmt "$export_fill") | ±$(fmt "$export_fill_sd") | ms | |
 | Export 50,000 clients: the file built from the grid and written through the safe writer ($(fmt "$export_mb") MB) | $(fmt "$export_write") | ±$(fmt "$export_write_sd") | ms | |
+| Planning board built from the files: 300 vehicles and 50,000 agreements in five year files read under the lock, rows, bars, states and clashes | $(fmt "$board") | ±$(fmt "$board_sd") | ms | target under 100 ms: $(target "$board" 100) |
+| One screen of the planning board painted (1600 × 900: 24 rows of 36 days) | $(fmt "$board_paint") | ±$(fmt "$board_paint_sd") | ms | target under 16 ms: $(target "$board_paint" 16) |
+| Launcher's line of the day on the same data, every file read | $(fmt "$day_line") | ±$(fmt "$day_line_sd") | ms | target under 50 ms: $(target "$day_line" 50); with the files read before (a later showing of the launcher): $(fmt "$day_line_warm") ms |
+| Warnings' check at Save on the same data, the year file just saved read again | $(fmt "$save_check") | ±$(fmt "$save_check_sd") | ms | target under 20 ms: $(target "$save_check" 20); no file changed since the last reading: $(fmt "$save_check_none") ms; all five files read again: $(fmt "$save_check_all") ms, $(target "$save_check_all" 20) |
 EOF
 )
 
@@ -224,7 +254,7 @@ machine=$(
 | Memory | $memory |
 | File system of the test files | $fstype |
 | Build | $build_type, $compiler_version, Qt $qt |
-| Date | $date |
+| Date | $date$parts |
 | 1-minute load before / after the runs | $load_before / $load_after |
 EOF
 )
@@ -254,14 +284,17 @@ $machine
 
 The benchmarks are in \`bench/\`: \`bench_startup\` (start-up), \`bench_records\`
 (browse and save through the record files), \`bench_clients\` (the client
-editor) and \`bench_documents\` (PDF documents). The raw JSON of the last run
+editor), \`bench_documents\` (PDF documents), \`bench_search\`,
+\`bench_resultlist\` and \`bench_export\` (search, result list and export
+on 50,000 clients) and \`bench_planning\` (the planning board, the
+launcher's line and the warnings at Save). The raw JSON of the last run
 is in \`$build_dir/bench-results/\`.
 EOF
 
 # README.md shows the same table between its two markers.
 readme_block=$(
   printf '%s\n\n' "$table"
-  printf '%s\n' "Measured on $cores cores of $cpu$virtual, $date, load $load_before / $load_after; details in [docs/benchmarks.md](docs/benchmarks.md)."
+  printf '%s\n' "Measured on $cores cores of $cpu$virtual, $date, load $load_before / $load_after$parts; details in [docs/benchmarks.md](docs/benchmarks.md)."
 )
 BLOCK="$readme_block" awk '
   /<!-- benchmarks:begin -->/ { print; print ENVIRON["BLOCK"]; skipping = 1; next }

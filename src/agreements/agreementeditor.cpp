@@ -8,11 +8,17 @@
 #include "agreements/logowindow.h"
 #include "agreements/numerationwindow.h"
 #include "exchange/exportwindow.h"
+#include "fleet/vehiclesearch.h"
 #include "help/helpwindow.h"
+#include "planning/planningtexts.h"
+#include "planning/planningwindow.h"
 #include "records/agreementsettings.h"
 #include "records/browse.h"
+#include "records/datafolder.h"
 #include "records/inifile.h"
 #include "records/layout.h"
+#include "records/planningboard.h"
+#include "records/planningfiles.h"
 #include "records/recordfile.h"
 #include "records/recordfiles.h"
 #include "search/searchwindow.h"
@@ -20,6 +26,7 @@
 #include "ui/qtext.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/hintbar.h"
+#include "ui/widgets/navigation.h"
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/usewindow.h"
 
@@ -46,6 +53,10 @@ const QString kMakeRequired = QStringLiteral("Enter the vehicle make to save the
 const QString kPlateRequired = QStringLiteral("Enter the vehicle plate number to save the record.");
 
 constexpr const char *kHeaderFields[] = {"Company01", "Company02", "Company03", "Company04"};
+
+const QString kSaveAnyway = QStringLiteral("\n\r\n\rSave the Rental Agreement all the same?");
+// The longest list of clashing agreements a question names one by one.
+constexpr std::size_t kClashesNamed = 5;
 
 QLabel *captionLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
@@ -77,6 +88,8 @@ TfrmRent_Receipts::TfrmRent_Receipts(QWidget *parent)
                                      QStringLiteral("Set Rental Agreements starting number."), root);
     auto *cmdEsporta = makeButton(QStringLiteral("cmdEsporta"), QStringLiteral(":/artwork/export.svg"),
                                   QStringLiteral("Export database to Excel."), root);
+    auto *cmdPlanning = makeButton(QStringLiteral("cmdPlanning"), QStringLiteral(":/artwork/planning.svg"),
+                                   QStringLiteral("Show the fleet planning board."), root);
     auto *cmdGuida = makeButton(QStringLiteral("cmdGuida"), QStringLiteral(":/artwork/help.svg"),
                                 QStringLiteral("Get context-sensitive help."), root);
     QLabel *position = makePositionLabel(root);
@@ -92,7 +105,7 @@ TfrmRent_Receipts::TfrmRent_Receipts(QWidget *parent)
     toolbar->addStretch(1);
     toolbar->addWidget(makeToolbarBox({b.first, b.previous, position, b.next, b.last}, root));
     toolbar->addStretch(1);
-    toolbar->addWidget(makeToolbarBox({cmdEsporta, cmdNumeration}, root));
+    toolbar->addWidget(makeToolbarBox({cmdEsporta, cmdNumeration, cmdPlanning}, root));
     toolbar->addWidget(makeToolbarBox({cmdGuida, b.close}, root));
 
     makeFields(agreementFields(), records::agreementLayout(), QStringLiteral("lblField"));
@@ -142,6 +155,10 @@ TfrmRent_Receipts::TfrmRent_Receipts(QWidget *parent)
     });
     engine()->newRecordSteps = [this] { newAgreementSteps(); };
     engine()->duplicateSteps = [this] { duplicateSteps(); };
+    engine()->beforeWrite = [this] { return confirmBeforeSave(); };
+    // The board and the warnings read this file again after a save of ours,
+    // even one landing within the resolution of the file's time stamp.
+    engine()->afterSave = [this](std::size_t) { records::agreementIndex().forget(recordFile()); };
 
     connect(b.newRecord, &QAbstractButton::clicked, this, &TfrmRent_Receipts::cmdNuovoClick);
     connect(b.duplicate, &QAbstractButton::clicked, this, &TfrmRent_Receipts::cmdDuplicaClick);
@@ -158,6 +175,7 @@ TfrmRent_Receipts::TfrmRent_Receipts(QWidget *parent)
     connect(cmdGuida, &QAbstractButton::clicked, this, &TfrmRent_Receipts::cmdGuidaClick);
     connect(impDriver, &QAbstractButton::clicked, this, &TfrmRent_Receipts::impDriverClick);
     connect(impVehicle, &QAbstractButton::clicked, this, &TfrmRent_Receipts::impVehicleClick);
+    connect(cmdPlanning, &QAbstractButton::clicked, this, &TfrmRent_Receipts::cmdPlanningClick);
 }
 
 QWidget *TfrmRent_Receipts::buildHeader(QWidget *parent)
@@ -304,6 +322,82 @@ void TfrmRent_Receipts::impDriverClick()
 void TfrmRent_Receipts::impVehicleClick()
 {
     search::openSearch(vehicleImportSearch(), this, QStringLiteral("rent_receipts"));
+}
+
+void TfrmRent_Receipts::cmdPlanningClick() { planning::openBoard(this); }
+
+void TfrmRent_Receipts::showAgreement(const std::filesystem::path &file, const QString &year,
+                                      const records::Record &record, std::size_t position, QWidget *from)
+{
+    m_file->setText(ui::toQtPath(file));
+    setWindowTitle(kYearCaption + year);
+    if (!isVisible()) {
+        // Showing starts a new agreement; the chosen one is put in after.
+        if (from && from != this)
+            ui::switchPrimary(this, from);
+        else
+            ui::showPrimary(this);
+    }
+    engine()->showRecord(record, position);
+}
+
+bool TfrmRent_Receipts::confirmBeforeSave()
+{
+    if (!records::saveWarningsOn())
+        return true;
+    const auto text = [this](const char *name) { return ui::toStd(field(name)->text()); };
+    records::AgreementDraft draft;
+    draft.plate = text("Plate");
+    draft.pickUpDate = text("PickUpDate");
+    draft.pickUpTime = text("PickUpTime");
+    draft.returnDate = text("ReturnDate");
+    draft.returnTime = text("ReturnTime");
+    draft.licenceExpiry = text("ExpDate");
+    draft.odometerIn = text("OdoIn");
+    std::size_t position = 0;
+    try {
+        position = records::parsePosition(ui::toStd(engine()->position()));
+    } catch (const records::RecordFileError &) {
+        // Not a position: Save will say so; nothing to leave out here.
+    }
+    const auto agreements = records::agreementIndex().refresh(records::dataFolderPath());
+    const records::SaveWarnings w = records::checkBeforeSave(draft, *agreements, recordFile(), position);
+    if (!w.period)
+        return true;
+    const records::Period &period = *w.period;
+    if (w.returnBeforePickUp
+        && !ui::confirm(this, QStringLiteral("The return (%1) is before the pick-up (%2).")
+                                      .arg(planning::momentText(period.ret), planning::momentText(period.pickUp))
+                                  + kSaveAnyway))
+        return false;
+    const QString expiry = ui::formatDate(planning::toDate(w.licenceExpiry));
+    if (w.licence == records::LicenceWarning::ExpiredAtPickUp
+        && !ui::confirm(this, QStringLiteral("The driver's licence expired on %1, before the pick-up (%2).")
+                                      .arg(expiry, planning::momentText(period.pickUp))
+                                  + kSaveAnyway))
+        return false;
+    if (w.licence == records::LicenceWarning::ExpiresBeforeReturn
+        && !ui::confirm(this, QStringLiteral("The driver's licence expires on %1, before the return (%2).")
+                                      .arg(expiry, planning::momentText(period.ret))
+                                  + kSaveAnyway))
+        return false;
+    if (!w.clashes.empty()) {
+        QString question = QStringLiteral("The vehicle %1 is already out or booked for an overlapping period:")
+                               .arg(ui::trimControl(field("Plate")->text()));
+        for (std::size_t k = 0; k < w.clashes.size() && k < kClashesNamed; ++k) {
+            const records::ClashingAgreement &c = w.clashes[k];
+            question += QStringLiteral("\nRental Agreement No. %1 of %2, from %3 to %4")
+                            .arg(ui::toQt(c.number), ui::toQt(c.year), planning::momentText(c.period.pickUp),
+                                 planning::momentText(c.period.ret));
+            if (!c.name.empty())
+                question += QStringLiteral(", ") + ui::toQt(c.name);
+        }
+        if (w.clashes.size() > kClashesNamed)
+            question += QStringLiteral("\nand %1 more.").arg(w.clashes.size() - kClashesNamed);
+        if (!ui::confirm(this, question + kSaveAnyway))
+            return false;
+    }
+    return true;
 }
 
 void TfrmRent_Receipts::btnLogoClick() { ui::runUseWindow(new TfrmLogo(this)); }

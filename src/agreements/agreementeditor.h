@@ -2,7 +2,12 @@
 
 #include "ui/editor/editorwindow.h"
 
+#include <cstddef>
 #include <filesystem>
+
+namespace records {
+class Record;
+}
 
 class QLabel;
 
@@ -39,6 +44,13 @@ public:
     void cmdGuidaClick();
     void impDriverClick();
     void impVehicleClick();
+    void cmdPlanningClick();
+
+    // Puts an agreement chosen elsewhere (the planning board) on screen at
+    // its position in its year's file, as a search retrieval does, and
+    // brings the window up in place of `from` when it is not shown.
+    void showAgreement(const std::filesystem::path &file, const QString &year, const records::Record &record,
+                       std::size_t position, QWidget *from);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,6 +64,9 @@ private:
     void duplicateSteps();
     void emptyAllButHeader();
     void writeHeaderLines();
+    // The questions asked at Save before a clash, an expired licence or a
+    // return before the pick-up; false when the user answered No.
+    bool confirmBeforeSave();
 
     QLabel *m_file = nullptr;
 };

@@ -30,7 +30,6 @@ const QString kEditor = QStringLiteral("TfrmRent_Receipts");
 const QString kStateStart = QStringLiteral("avvio");
 const QString kStateOpened = QStringLiteral("ricevute");
 const QString kYearRefused = QStringLiteral("Enter a calendar year using four digits.");
-const QString kEditorCaption = QStringLiteral(" Carvello - Rental Agreements for the year ");
 
 } // namespace
 
@@ -171,7 +170,7 @@ void TfrmMenuRicevute::btnApriFattureClick()
     if (QWidget *editor = ui::primaryWindow(kEditor)) {
         if (auto *label = editor->findChild<QLabel *>(QStringLiteral("lblFile")))
             label->setText(ui::trimControl(m_file->text()));
-        editor->setWindowTitle(kEditorCaption + trimmedYear);
+        editor->setWindowTitle(kYearCaption + trimmedYear);
     }
     m_memory->setText(kStateOpened);
     close();

@@ -2,6 +2,12 @@
 
 #include "help/aboutwindow.h"
 #include "help/helpwindow.h"
+#include "planning/planninghooks.h"
+#include "planning/planningtexts.h"
+#include "planning/planningwindow.h"
+#include "records/datafolder.h"
+#include "records/planningfiles.h"
+#include "records/recordfiles.h"
 #include "ui/backup/backupactions.h"
 #include "ui/dialogs/tmisc.h"
 #include "ui/widgets/appearance.h"
@@ -13,7 +19,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSvgWidget>
 #include <QVBoxLayout>
 
@@ -137,6 +145,18 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
     cmdBackup->setMenu(menu);
     corners->addWidget(cmdBackup);
     corners->addStretch(1);
+    // The day at a glance sits between the corner icons, where nothing else
+    // does, and opens the planning board like the picture beside it.
+    auto *imgPlanning = new ui::PictureButton(QStringLiteral("imgPlanning"), QStringLiteral(":/artwork/planning.svg"),
+                                              QStringLiteral("Fleet planning board"), card);
+    imgPlanning->setFixedSize(28, 28);
+    connect(imgPlanning, &QAbstractButton::clicked, this, &TfrmAvvio::imgPlanningClick);
+    corners->addWidget(imgPlanning);
+    m_dayLine = new ui::PictureButton(QStringLiteral("lnkOggi"), QString(), QString(), card);
+    m_dayLine->setFixedSize(540, 28);
+    connect(m_dayLine, &QAbstractButton::clicked, this, &TfrmAvvio::lnkOggiClick);
+    corners->addWidget(m_dayLine);
+    corners->addStretch(1);
     auto *imgEsci = new ui::PictureButton(QStringLiteral("imgEsci"), QStringLiteral(":/artwork/exit.svg"),
                                           QStringLiteral("Exit"), card);
     imgEsci->setFixedSize(32, 32);
@@ -152,6 +172,84 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
     imgGuida->move(card->width() - 32 - 14, 14);
     connect(imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
 }
+
+TfrmAvvio::~TfrmAvvio()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+namespace {
+
+void writeLine(ui::PictureButton *line, const QString &text)
+{
+    line->setCaption(text, ui::windowFont(QStringLiteral("Verdana"), 11, true), QColor(0x1F, 0x3A, 0x5F));
+    line->setHint(text);
+}
+
+} // namespace
+
+void TfrmAvvio::showEvent(QShowEvent *event)
+{
+    ui::GradientWidget::showEvent(event);
+    if (!event->spontaneous())
+        updateDayLine();
+}
+
+void TfrmAvvio::updateDayLine()
+{
+    if (m_counting) {
+        m_countAgain = true;
+        return;
+    }
+    if (m_worker.joinable())
+        m_worker.join();
+    if (m_dayLine->hint().isEmpty())
+        writeLine(m_dayLine, QStringLiteral("Today: reading the fleet and the agreements..."));
+    // Paths and the moment are taken here; the files are read beside the
+    // window, so that its first paint never waits for them.
+    const std::filesystem::path fleet = records::vehicleFile().path();
+    const std::filesystem::path folder = records::dataFolderPath();
+    const records::Now now = planning::currentNow();
+    m_counting = true;
+    m_worker = std::thread([this, fleet, folder, now] {
+        bool read = true;
+        records::BoardCounts counts;
+        try {
+            counts = records::readBoard(fleet, folder, records::agreementIndex(), now).counts;
+        } catch (const std::exception &) {
+            read = false;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, read, counts, now] { dayLineComputed(read, counts, now.day); }, Qt::QueuedConnection);
+    });
+}
+
+void TfrmAvvio::dayLineComputed(bool read, const records::BoardCounts &counts, records::DayNumber today)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_counting = false;
+    writeLine(m_dayLine, read ? planning::countsText(counts, today)
+                              : QStringLiteral("Today: the fleet and the agreements could not be read."));
+    if (m_countAgain) {
+        m_countAgain = false;
+        updateDayLine();
+        return;
+    }
+    Q_EMIT dayLineReady();
+}
+
+void TfrmAvvio::openBoard()
+{
+    planning::openBoard(this);
+    // What the board showed may have been changed meanwhile.
+    if (isVisible())
+        updateDayLine();
+}
+
+void TfrmAvvio::lnkOggiClick() { openBoard(); }
+void TfrmAvvio::imgPlanningClick() { openBoard(); }
 
 void TfrmAvvio::openTile(const QString &targetWindow)
 {

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "records/planningboard.h"
 #include "ui/widgets/gradientwidget.h"
+
+#include <atomic>
+#include <thread>
+
+namespace ui {
+class PictureButton;
+}
 
 namespace app {
 
@@ -12,6 +20,7 @@ class TfrmAvvio final : public ui::GradientWidget
 
 public:
     explicit TfrmAvvio(QWidget *parent = nullptr);
+    ~TfrmAvvio() override;
 
     // The vendor's web site, opened by the strip below the tiles.
     static QString webSite() { return QStringLiteral("https://www.carvello-rental.example"); }
@@ -24,17 +33,33 @@ public:
     void backUpNowClick();
     void restoreClick();
     void backupFolderClick();
+    void lnkOggiClick();
+    void imgPlanningClick();
+
+    // Counts the day's vehicles out, due back and not checked in, and the
+    // clashes, in the background, and writes them into the line `lnkOggi`.
+    void updateDayLine();
 
 Q_SIGNALS:
     // The launcher is the only window that ends the program.
     void endProgram();
+    // The line of the day has been written.
+    void dayLineReady();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The launcher closes: the backup of the day, then the end.
     void endDay();
+    void dayLineComputed(bool read, const records::BoardCounts &counts, records::DayNumber today);
+    void openBoard();
+
+    ui::PictureButton *m_dayLine = nullptr;
+    std::thread m_worker;
+    std::atomic<bool> m_counting{false};
+    bool m_countAgain = false;
 };
 
 } // namespace app

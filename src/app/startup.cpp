@@ -6,6 +6,8 @@
 #include "app/passwordwindows.h"
 #include "clients/clienteditor.h"
 #include "fleet/fleeteditor.h"
+#include "help/helpwindow.h"
+#include "planning/planninghooks.h"
 #include "records/datafolder.h"
 #include "records/safefile.h"
 #include "ui/accessibility.h"
@@ -81,8 +83,20 @@ void removeLeftovers()
         records::removeStaleTemporaries(*sub ? folder / sub : folder);
 }
 
+void installPlanningHooks()
+{
+    planning::setAgreementOpener([](QWidget *caller, const planning::AgreementToOpen &agreement) {
+        auto *editor = ui::primary<agreements::TfrmRent_Receipts>(QStringLiteral("TfrmRent_Receipts"));
+        if (editor)
+            editor->showAgreement(agreement.file, agreement.year, agreement.record, agreement.position,
+                                  caller ? caller->window() : nullptr);
+    });
+    planning::setHelpOpener([](QWidget *caller) { help::showHelp(caller, help::Topic::Planning); });
+}
+
 QList<QWidget *> createWindows()
 {
+    installPlanningHooks();
     QList<QWidget *> windows;
     auto add = [&windows](QWidget *w) {
         ui::registerPrimary(w);

@@ -19,6 +19,10 @@ void prepareApplication(QApplication &application);
 // of the program's own naming whose process is gone.
 void removeLeftovers();
 
+// Hands the planning board what it opens above it: the agreement editor and
+// the help. createWindows() calls it.
+void installPlanningHooks();
+
 QList<QWidget *> createWindows();
 void destroyWindows(const QList<QWidget *> &windows);
 

@@ -9,6 +9,7 @@
 #include "fleet/vehiclesearch.h"
 #include "fleet/zoom.h"
 #include "help/helpwindow.h"
+#include "planning/planningwindow.h"
 #include "records/datafolder.h"
 #include "records/recordfiles.h"
 #include "search/searchwindow.h"
@@ -75,6 +76,8 @@ TfrmFleet::TfrmFleet(QWidget *parent)
         {"cmdNuovo", "cmdDuplica", "cmdSalva", "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo", "cmdEsci"}, root);
     auto *cmdSlideshow = makeButton(QStringLiteral("cmdSlideshow"), QStringLiteral(":/artwork/slideshow.svg"),
                                     QStringLiteral("View pictures as slide show."), root);
+    auto *cmdPlanning = makeButton(QStringLiteral("cmdPlanning"), QStringLiteral(":/artwork/planning.svg"),
+                                   QStringLiteral("Show the fleet planning board."), root);
     QLabel *position = makePositionLabel(root);
 
     auto *toolbar = new QHBoxLayout;
@@ -97,7 +100,7 @@ TfrmFleet::TfrmFleet(QWidget *parent)
     toolbar->addStretch(1);
     toolbar->addWidget(makeToolbarBox({b.first, b.previous, position, b.next, b.last}, root));
     toolbar->addStretch(1);
-    toolbar->addWidget(makeToolbarBox({cmdEsporta, cmdSlideshow}, root));
+    toolbar->addWidget(makeToolbarBox({cmdEsporta, cmdSlideshow, cmdPlanning}, root));
     toolbar->addWidget(makeToolbarBox({cmdGuida, b.close}, root));
 
     // Takes the focus from the field being typed in when Save is pressed;
@@ -220,6 +223,7 @@ TfrmFleet::TfrmFleet(QWidget *parent)
     connect(b.next, &QAbstractButton::clicked, this, &TfrmFleet::cmdAvantiClick);
     connect(b.last, &QAbstractButton::clicked, this, &TfrmFleet::cmdUltimoClick);
     connect(cmdSlideshow, &QAbstractButton::clicked, this, &TfrmFleet::cmdSlideshowClick);
+    connect(cmdPlanning, &QAbstractButton::clicked, this, &TfrmFleet::cmdPlanningClick);
     connect(cmdTrova, &QAbstractButton::clicked, this, &TfrmFleet::cmdTrovaClick);
     connect(cmdFile, &QAbstractButton::clicked, this, &TfrmFleet::cmdFileClick);
     connect(cmdAnteprima, &QAbstractButton::clicked, this, &TfrmFleet::cmdAnteprimaClick);
@@ -265,6 +269,8 @@ void TfrmFleet::cmdEsportaClick() { exchange::openFleetExport(this); }
 void TfrmFleet::cmdGuidaClick() { help::showHelp(this, help::Topic::Fleet); }
 
 void TfrmFleet::cmdSlideshowClick() { ui::runUseWindow(new TfrmSlideshow_Fleet(this)); }
+
+void TfrmFleet::cmdPlanningClick() { planning::openBoard(this); }
 
 void TfrmFleet::setPhoto(const Photo &photo)
 {

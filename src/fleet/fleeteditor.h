@@ -30,6 +30,7 @@ public:
     void cmdAvantiClick();
     void cmdUltimoClick();
     void cmdSlideshowClick();
+    void cmdPlanningClick();
     void cmdTrovaClick();
     void cmdFileClick();
     void cmdAnteprimaClick();

@@ -25,6 +25,7 @@ constexpr TopicSource kSources[] = {
     {Topic::Agreements,  "agreements", "App Rental Agreements (Contratti di Noleggio)"},
     {Topic::Export,      "export",     "Export database to Microsoft Excel."},
     {Topic::ExportFleet, "export",     "Export database to Microsoft Excel"},
+    {Topic::Planning,    "planning",   "Fleet Planning Board (Tabellone della flotta)"},
 };
 // clang-format on
 

@@ -7,12 +7,13 @@ namespace help {
 
 // The help topics, one per window that has a help button.
 enum class Topic {
-    Overview,   // the launcher
-    Clients,    // the client editor
-    Fleet,      // the vehicle editor
-    Agreements, // the year selection window and the agreement editor
-    Export,     // the client and agreement export windows
-    ExportFleet // the vehicle export window: the same text, its own title
+    Overview,    // the launcher
+    Clients,     // the client editor
+    Fleet,       // the vehicle editor
+    Agreements,  // the year selection window and the agreement editor
+    Export,      // the client and agreement export windows
+    ExportFleet, // the vehicle export window: the same text, its own title
+    Planning     // the fleet planning board
 };
 
 // One paragraph of a topic and the topic that owns it: the overview shows
@@ -30,8 +31,8 @@ QList<Paragraph> topicParagraphs(Topic topic);
 // CR LF CR LF.
 QString topicText(Topic topic);
 
-inline constexpr Topic kAllTopics[] = {Topic::Overview,   Topic::Clients, Topic::Fleet,
-                                       Topic::Agreements, Topic::Export,  Topic::ExportFleet};
+inline constexpr Topic kAllTopics[] = {Topic::Overview, Topic::Clients,     Topic::Fleet,   Topic::Agreements,
+                                       Topic::Export,   Topic::ExportFleet, Topic::Planning};
 
 // The initial access password that the overview names, the one the seed
 // password file of the installation holds.

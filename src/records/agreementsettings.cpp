@@ -75,6 +75,13 @@ void writeStartNumber(std::string_view text)
     writeIniString(settingsFilePath(), kAgreementsSection, kStartNumberKey, trimControl(text));
 }
 
+bool saveWarningsOn()
+{
+    const std::string value =
+        foldAsciiLower(trimControl(readIniString(settingsFilePath(), kAgreementsSection, kSaveWarningsKey)));
+    return value != "0" && value != "no" && value != "off" && value != "false";
+}
+
 std::string normaliseStartNumber(std::string_view text)
 {
     const std::string_view trimmed = trimControl(text);

@@ -16,6 +16,10 @@ inline constexpr std::string_view kSettingsFileName = "Drivora_Settings.ini";
 inline constexpr std::string_view kCompanySection = "Rental Company";
 inline constexpr std::string_view kAgreementsSection = "Rental Agreements";
 inline constexpr std::string_view kStartNumberKey = "Start Number";
+// The questions the agreement editor asks at Save before a clash, an expired
+// licence or a return before the pick-up: on unless this key says 0, No, Off
+// or False (in any case).
+inline constexpr std::string_view kSaveWarningsKey = "Warnings At Save";
 inline constexpr int kCompanyLines = 4;
 
 // The settings file in the data folder (the folder is created if missing).
@@ -30,6 +34,8 @@ void writeCompanyLine(int line, std::string_view text);
 std::string readStartNumber();
 // Throws IniFileError.
 void writeStartNumber(std::string_view text);
+
+bool saveWarningsOn();
 
 // The starting-number field's rule: empty gives "1"; a decimal number is
 // rounded to a whole number, halves upwards, and written as plain digits

@@ -275,6 +275,14 @@ void RecordFile::scan(Record &buffer, const std::function<bool(std::size_t, cons
 {
     if (buffer.bytes().size() != m_recordLength)
         fail("record of the wrong length");
+    scanBytes([&](std::size_t position, std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), buffer.bytes().begin());
+        return visit(position, buffer);
+    });
+}
+
+void RecordFile::scanBytes(const std::function<bool(std::size_t, std::span<const std::uint8_t>)> &visit)
+{
     const std::size_t total = count();
     const std::size_t perBlock = std::max<std::size_t>(1, kScanBlockBytes / m_recordLength);
     std::vector<std::uint8_t> block(std::min(total, perBlock) * m_recordLength);
@@ -284,9 +292,8 @@ void RecordFile::scan(Record &buffer, const std::function<bool(std::size_t, cons
         if (!m_file.readAt(static_cast<std::uint64_t>(next) * m_recordLength, block.data(), n * m_recordLength))
             fail("cannot read");
         for (std::size_t k = 0; k < n; ++k) {
-            std::copy_n(block.data() + k * m_recordLength, m_recordLength, buffer.bytes().data());
             m_index = next + k + 1;
-            if (!visit(m_index, buffer))
+            if (!visit(m_index, std::span<const std::uint8_t>(block.data() + k * m_recordLength, m_recordLength)))
                 return;
         }
         next += n;

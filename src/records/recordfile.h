@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // Reads every whole record from the first, in large blocks. `visit` gets
     // the 1-based position and the record; returning false stops the scan.
     void scan(Record &buffer, const std::function<bool(std::size_t, const Record &)> &visit);
+    // The same without copying each record: `visit` gets the record's bytes
+    // where they lie in the block read, valid only during the call.
+    void scanBytes(const std::function<bool(std::size_t, std::span<const std::uint8_t>)> &visit);
 
     // How long opening waits for another holder of the lock before failing.
     static void setLockWait(std::chrono::milliseconds wait);

@@ -107,8 +107,10 @@ public:
         m_area = page.area();
         newPage();
         std::vector<const ReportBand *> bands;
-        for (const ReportBand &b : page.bands)
-            bands.push_back(&b);
+        for (const ReportBand &b : page.bands) {
+            if (b.kind != BandKind::PageHeader)
+                bands.push_back(&b);
+        }
         std::stable_sort(bands.begin(), bands.end(),
                          [](const ReportBand *a, const ReportBand *b) { return a->top < b->top; });
         for (const ReportBand *band : bands) {
@@ -156,6 +158,12 @@ private:
         m_y = m_area.top();
         for (const ReportObject &o : m_page->objects)
             emitObject(o, m_area.topLeft());
+        for (const ReportBand &b : m_page->bands) {
+            if (b.kind == BandKind::PageHeader) {
+                emitAll(b.objects);
+                m_y += b.height;
+            }
+        }
     }
 
     PreparedPage &current() { return m_out.pages.last(); }

@@ -235,9 +235,11 @@ ReportBand readBand(const QJsonValue &value)
               {QStringLiteral("name"), QStringLiteral("kind"), QStringLiteral("top"), QStringLiteral("height"),
                QStringLiteral("rows"), QStringLiteral("allowSplit"), QStringLiteral("objects")},
               where);
-    band.kind = choice<BandKind>(
-        json, QStringLiteral("kind"), where,
-        {{"reportTitle", BandKind::ReportTitle}, {"masterData", BandKind::MasterData}, {"footer", BandKind::Footer}});
+    band.kind = choice<BandKind>(json, QStringLiteral("kind"), where,
+                                 {{"reportTitle", BandKind::ReportTitle},
+                                  {"pageHeader", BandKind::PageHeader},
+                                  {"masterData", BandKind::MasterData},
+                                  {"footer", BandKind::Footer}});
     band.top = number(json, QStringLiteral("top"), where);
     band.height = number(json, QStringLiteral("height"), where);
     if (json.contains(QLatin1String("rows")))

@@ -35,7 +35,8 @@ enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Centre, Bottom };
 enum class LineDirection { Horizontal, Vertical };
 enum class Orientation { Portrait, Landscape };
-enum class BandKind { ReportTitle, MasterData, Footer };
+// A page header is printed at the top of every page, above the other bands.
+enum class BandKind { ReportTitle, PageHeader, MasterData, Footer };
 
 struct TextFont {
     QString family = QStringLiteral("Arial");
@@ -141,7 +142,7 @@ struct PrintOptions {
 // (left, centre, right), "vAlign" (top, centre, bottom), "wordWrap",
 // "background", "gapX", "gapY", "lineSpacing", "picture" (a resource),
 // "centred", "direction" (horizontal, vertical), "fill", "outline".
-// A band: "name", "kind" (reportTitle, masterData, footer), "top", "height",
+// A band: "name", "kind" (reportTitle, pageHeader, masterData, footer), "top", "height",
 // "rows", "allowSplit", "objects". A variant of another template says
 // { "extends": path, "changes": { objectName: {properties...} } }.
 // Unknown properties are refused, so a misspelt one cannot go unnoticed.

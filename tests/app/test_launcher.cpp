@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void webStripOpensTheSite();
     void aboutWindowShowsTheSiteAndCloses();
     void dataFolderIsRecreatedWhenDeleted();
+    void theDayAtAGlanceMovesNoListedControl();
 
 private:
     testing::TempDataFolder *m_data = nullptr;
@@ -196,6 +199,41 @@ void TestLauncher::dataFolderIsRecreatedWhenDeleted()
     editor->cmdNextClick();
     QVERIFY(QFile::exists(m_data->file(QStringLiteral("Clients.Pro"))));
     QCOMPARE(m_dialogs->lastText(), QStringLiteral("The database contains no record."));
+}
+
+void TestLauncher::theDayAtAGlanceMovesNoListedControl()
+{
+    QWidget *launcher = ui::primaryWindow(QStringLiteral("TfrmAvvio"));
+    launcher->resize(1366, 768);
+    QWidget *card = launcher->findChild<QWidget *>(QStringLiteral("panCard"));
+    const QStringList listed{QStringLiteral("imgTitle"), QStringLiteral("imgSubtitle"),  QStringLiteral("imgApp01"),
+                             QStringLiteral("btnApp01"), QStringLiteral("ItaApp01"),     QStringLiteral("imgApp02"),
+                             QStringLiteral("btnApp02"), QStringLiteral("ItaApp02"),     QStringLiteral("imgApp04"),
+                             QStringLiteral("btnApp04"), QStringLiteral("ItaApp04"),     QStringLiteral("icoSito"),
+                             QStringLiteral("imgGuida"), QStringLiteral("imgCopyright"), QStringLiteral("imgEsci")};
+    const auto places = [&] {
+        launcher->layout()->activate();
+        card->layout()->activate();
+        QMap<QString, QRect> out;
+        for (const QString &name : listed) {
+            const QWidget *w = launcher->findChild<QWidget *>(name);
+            out.insert(name, QRect(w->mapTo(launcher, QPoint(0, 0)), w->size()));
+        }
+        return out;
+    };
+    const QMap<QString, QRect> with = places();
+    QWidget *line = launcher->findChild<QWidget *>(QStringLiteral("lnkOggi"));
+    QWidget *picture = launcher->findChild<QWidget *>(QStringLiteral("imgPlanning"));
+    QVERIFY(line && picture);
+    for (const QRect &r : with) {
+        QVERIFY(!r.intersects(QRect(line->mapTo(launcher, QPoint(0, 0)), line->size())));
+        QVERIFY(!r.intersects(QRect(picture->mapTo(launcher, QPoint(0, 0)), picture->size())));
+    }
+    // Without the line and its picture every listed control stands where it
+    // stands with them.
+    line->hide();
+    picture->hide();
+    QCOMPARE(places(), with);
 }
 
 QTEST_MAIN(TestLauncher)

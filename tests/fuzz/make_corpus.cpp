@@ -310,6 +310,34 @@ void pictureSeeds()
 
 } // namespace
 
+void planningSeeds()
+{
+    // Texts: the four date and time fields of a period, one a line.
+    write("planning", "dates-and-times", "12/03/2026\n09:30\n14/03/2026\n18:00");
+    write("planning", "time-after-date", "12/03/2026 09:30\n\n14.03.2026\n");
+    write("planning", "unreadable", "31/02/2026\n9.30\n1/3/26\n24:00");
+    write("planning", "return-first", "14 03 2026\n\n12-3-2026\n");
+    write("planning", "plate", " gx-123.zz ");
+    // Records: an agreement on the board, a returned one and a damaged one.
+    const records::Layout &layout = records::agreementLayout();
+    write("planning", "agreement",
+          bytesOf(filled(layout, {{"Number", "1043"},
+                                  {"Name", "Rossi"},
+                                  {"Plate", "GX 123 ZZ"},
+                                  {"PickUpDate", "08/12/2026"},
+                                  {"PickUpTime", "9:30"},
+                                  {"ReturnDate", "14/12/2026"},
+                                  {"ReturnTime", "18:00"}})));
+    write("planning", "agreement-returned",
+          bytesOf(filled(layout, {{"Number", "7"},
+                                  {"Plate", "AB123CD"},
+                                  {"OdoIn", "41200"},
+                                  {"PickUpDate", "1/3/2026"},
+                                  {"ReturnDate", "3/3/2026"}})));
+    Bytes damaged(layout.recordLength(), 0xFF);
+    write("planning", "agreement-all-ff", damaged);
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -322,5 +350,6 @@ int main(int argc, char **argv)
     codepageSeeds();
     inifileSeeds();
     pictureSeeds();
+    planningSeeds();
     return 0;
 }

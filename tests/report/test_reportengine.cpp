@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace report;
 
 namespace {
@@ -120,6 +122,7 @@ private Q_SLOTS:
     void listSplitsByWholeLinesAcrossPages_data();
     void listSplitsByWholeLinesAcrossPages();
     void longListLineIsCutNotWrapped();
+    void pageHeaderTopsEveryPage();
     void pdfMatchesThePreparedPage();
     void printCancelledPrintsNothing();
     void printGoesToThePrinterChosen();
@@ -472,6 +475,10 @@ void TestReportEngine::builtInTemplates_data()
     QTest::newRow("list") << QStringLiteral(":/templates/search_results.json") << QStringLiteral("Search Results")
                           << QSizeF(297, 210) << QStringLiteral("txtTitolo") << QRectF(12.0, 11.0, 273.0, 5.0)
                           << int(ObjectKind::Text);
+    QTest::newRow("planning board") << QStringLiteral(":/templates/planning_board.json")
+                                    << QStringLiteral("Fleet Planning Board") << QSizeF(297, 210)
+                                    << QStringLiteral("txtTitolo") << QRectF(8.0, 8.0, 281.0, 6.5)
+                                    << int(ObjectKind::Text);
 }
 
 void TestReportEngine::builtInTemplates()
@@ -563,6 +570,38 @@ void TestReportEngine::longListLineIsCutNotWrapped()
     QCOMPARE(list.lines.size(), 2);
     QCOMPARE(list.lines[0].text, QString(160, QLatin1Char('x')));
     QCOMPARE(list.lines[1].text, QStringLiteral("short"));
+}
+
+void TestReportEngine::pageHeaderTopsEveryPage()
+{
+    // Forty rows of 10 mm on pages of 277 mm with a header of 20 mm: 25 rows
+    // fit on each page below the header, so the rows run onto a second page.
+    const QByteArray json =
+        R"({"report": "Header", "pages": [{"name": "P", "paper": {"width": 210, "height": 297, "code": 9},
+        "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10},
+        "bands": [
+          {"name": "Rows", "kind": "masterData", "top": 30, "height": 10, "rows": 40, "objects": [
+            {"name": "txtRow", "kind": "text", "left": 0, "top": 0, "width": 50, "height": 10, "text": "row"}]},
+          {"name": "Head", "kind": "pageHeader", "top": 50, "height": 20, "objects": [
+            {"name": "txtHead", "kind": "text", "left": 0, "top": 0, "width": 50, "height": 8, "text": "head"}]}
+        ]}]})";
+    const PreparedReport prepared = prepare(Report::fromJson(json));
+    QCOMPARE(prepared.pages.size(), 2);
+    int rows = 0;
+    for (const PreparedPage &page : prepared.pages) {
+        const PreparedItem *head = page.find(QStringLiteral("txtHead"));
+        QVERIFY(head);
+        QCOMPARE(head->rect.top(), 10.0);
+        double first = 1e9;
+        for (const PreparedItem &i : page.items) {
+            if (i.name == QLatin1String("txtRow")) {
+                ++rows;
+                first = std::min(first, i.rect.top());
+            }
+        }
+        QCOMPARE(first, 30.0);
+    }
+    QCOMPARE(rows, 40);
 }
 
 void TestReportEngine::pdfMatchesThePreparedPage()

@@ -183,6 +183,7 @@ EditorCase makeFleetCase()
     c.typing = {{QStringLiteral("txtPlate"), QStringLiteral("ab123cd"), QStringLiteral("AB123CD")},
                 {QStringLiteral("txtPlate"), QStringLiteral(" ab-12 cd "), QStringLiteral(" AB-12 CD ")}};
     c.ownButtons = {{QStringLiteral("cmdSlideshow"), QStringLiteral("View pictures as slide show.")},
+                    {QStringLiteral("cmdPlanning"), QStringLiteral("Show the fleet planning board.")},
                     {QStringLiteral("cmdTrova"), QStringLiteral("Find record in database.")},
                     {QStringLiteral("btnCaricaFoto"), QStringLiteral("Load picture.")},
                     {QStringLiteral("btnSalvaFoto"), QStringLiteral("Save picture.")},
@@ -294,6 +295,7 @@ EditorCase makeAgreementCase()
     c.ownButtons = {{QStringLiteral("cmdPreview"), QStringLiteral("Show preview window.")},
                     {QStringLiteral("cmdPrint"), QStringLiteral("Show print window.")},
                     {QStringLiteral("cmdNumeration"), QStringLiteral("Set Rental Agreements starting number.")},
+                    {QStringLiteral("cmdPlanning"), QStringLiteral("Show the fleet planning board.")},
                     {QStringLiteral("btnLogo"),
                      QStringLiteral("Load a picture to use as the company's logo when printing Rental Agreements.")},
                     {QStringLiteral("cmdTrova"), QStringLiteral("Find record in database.")},

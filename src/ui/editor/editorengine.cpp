@@ -189,6 +189,8 @@ bool RecordEditorEngine::save()
 {
     if (!checkRequired())
         return false;
+    if (beforeWrite && !beforeWrite())
+        return false;
     try {
         const records::SaveResult result = records::saveRecord(filePath(), collect(), toStd(position()));
         setPosition(QString::number(result.position));

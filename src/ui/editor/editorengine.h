@@ -71,6 +71,10 @@ public:
     std::function<void()> newRecordSteps;
     // Runs in Duplicate after the position was emptied, before the notice.
     std::function<void()> duplicateSteps;
+    // Runs in Save once the required fields are there, before the file is
+    // opened; false ends Save with nothing written (the user, asked, said
+    // No).
+    std::function<bool()> beforeWrite;
 
     QString position() const;
     void setPosition(const QString &text);

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Reads the fleet planning board through AT-SPI, as a screen reader does.
+
+The program runs on its own X server (Xvfb) and its own session and
+accessibility buses, over a data folder written here byte by byte from the
+record layouts (an independent writer). The script logs in, presses the
+launcher's planning picture, waits for the board, reads its table row by row
+and cell by cell through the AT-SPI Table interface and compares what it
+hears with what the files say, then closes the board and ends the program.
+
+The agreements are dated around the day the test runs, since the program
+reads its own clock. Exit codes: 0 read as expected, 1 fault, 77 a needed
+tool is missing (ctest skips).
+"""
+
+import argparse
+import datetime
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import walk_while_opening as walk  # noqa: E402
+
+BOARD_WINDOW = " Fleet planning board"
+BOARD_PICTURE = "Fleet planning board"
+BOARD_CLOSE = "Close"
+
+# Field offsets and capacities of the record layouts (Parts 2.3 and 2.4).
+AGREEMENT_LENGTH = 4154
+AGREEMENT_FIELDS = {
+    "Company01": (0, 250), "Number": (1004, 20), "Date": (1025, 10), "Name": (1036, 250),
+    "Make": (2141, 50), "Plate": (2243, 50), "OdoIn": (2898, 50),
+    "PickUpDate": (4008, 10), "PickUpTime": (4019, 10), "ReturnDate": (4081, 10), "ReturnTime": (4092, 10),
+}
+VEHICLE_LENGTH = 4852
+VEHICLE_FIELDS = {"Type": (0, 50), "Make": (302, 50), "Model": (353, 50), "Plate": (404, 50)}
+WEEKDAYS = ("Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun")
+
+
+def record(length, fields, values):
+    data = bytearray(b"\x00" * length)
+    for name, text in values.items():
+        offset, capacity = fields[name]
+        raw = text.encode("cp1252")[:capacity]
+        data[offset] = len(raw)
+        data[offset + 1:offset + 1 + len(raw)] = raw
+    return bytes(data)
+
+
+def day(d):
+    return d.strftime("%d/%m/%Y")
+
+
+def write_desk(folder, today):
+    os.makedirs(folder, exist_ok=True)
+    fleet = [("Car", "Fiat", "Panda", "GX123ZZ"), ("Van", "Ford", "Transit", "VN456AA"),
+             ("Car", "Toyota", "Yaris", "TY100TY")]
+    with open(os.path.join(folder, "Vehicle_Fleet.pro"), "wb") as out:
+        for t, make, model, plate in fleet:
+            out.write(record(VEHICLE_LENGTH, VEHICLE_FIELDS, {"Type": t, "Make": make, "Model": model, "Plate": plate}))
+    agreements = [
+        {"Number": "1043", "Name": "Rossi", "Plate": "GX 123 ZZ",
+         "PickUpDate": day(today - datetime.timedelta(days=2)), "ReturnDate": day(today + datetime.timedelta(days=4))},
+        {"Number": "1044", "Name": "Bianchi", "Plate": "vn-456-aa",
+         "PickUpDate": day(today - datetime.timedelta(days=3)), "ReturnDate": day(today), "ReturnTime": "18:00"},
+    ]
+    with open(os.path.join(folder, "%04d.rnt" % today.year), "wb") as out:
+        for a in agreements:
+            a.update({"Company01": "Rossi Rent", "Date": day(today), "Make": "Fiat"})
+            out.write(record(AGREEMENT_LENGTH, AGREEMENT_FIELDS, a))
+    # The rows by type, make and model.
+    return [
+        "GX123ZZ, out until %s, agreement 1043, Rossi" % day(today + datetime.timedelta(days=4)),
+        "TY100TY, free",
+        "VN456AA, due back today at 18:00, agreement 1044, Bianchi",
+    ]
+
+
+def find_board_table(driver):
+    import pyatspi
+    deadline = time.monotonic() + walk.STEP_TIMEOUT
+    while time.monotonic() < deadline:
+        driver.check_alive()
+        for top in driver.find_showing_where(lambda acc: acc.name == BOARD_WINDOW):
+            tables = []
+            stack = [top]
+            while stack:
+                acc = stack.pop()
+                try:
+                    if acc.getRole() == pyatspi.ROLE_TABLE:
+                        tables.append(acc)
+                        continue
+                    stack.extend(c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c)
+                except Exception:
+                    continue
+            if tables:
+                return tables[0]
+        time.sleep(0.1)
+    raise walk.Fault("the planning board did not appear")
+
+
+def read_rows(table):
+    """The vehicle cell of every row and the cells of one day, as heard."""
+    cells = table.queryTable()
+    rows, columns = cells.nRows, cells.nColumns
+    vehicles = [cells.getAccessibleAt(r, 0).name for r in range(rows)]
+    today_column = None
+    for c in range(columns):
+        header = cells.getColumnHeader(c)
+        if header is not None and header.name.endswith(day(datetime.date.today())):
+            today_column = c
+    days = [cells.getAccessibleAt(r, today_column).name for r in range(rows)] if today_column else []
+    return table.name, rows, columns, vehicles, days
+
+
+def run(args):
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGALRM):
+        signal.signal(number, walk.on_signal)
+    signal.alarm(int(walk.STEP_TIMEOUT * 6))
+    workdir = tempfile.mkdtemp(prefix="carvello-board-")
+    xvfb = bus = program = None
+    result = 0
+    try:
+        today = datetime.date.today()
+        expected = write_desk(os.path.join(workdir, "data", "Drivora"), today)
+        xvfb, number = walk.start_announcing(
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"],
+            workdir, "xvfb.log")
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        os.environ.update({"DISPLAY": ":" + number, "XDG_RUNTIME_DIR": runtime, "HOME": workdir,
+                           "XDG_CACHE_HOME": os.path.join(workdir, "cache"),
+                           "XDG_CONFIG_HOME": os.path.join(workdir, "config"),
+                           "XDG_DATA_HOME": os.path.join(workdir, "data")})
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        bus, address = walk.start_announcing(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"], workdir, "dbus.log")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        env = dict(os.environ)
+        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_ACCESSIBILITY", "NO_AT_BRIDGE"):
+            env.pop(var, None)
+        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+                    "LC_ALL": "C.UTF-8"})
+        program = subprocess.Popen([args.program], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=open(os.path.join(workdir, "program.log"), "w"),
+                                   stderr=subprocess.STDOUT, preexec_fn=walk.die_with_parent)
+        app = walk.find_application("Carvello", time.monotonic() + walk.STEP_TIMEOUT)
+        if app is None:
+            raise walk.Fault("the program never appeared on the accessibility bus")
+        driver = walk.Driver(app, program, args.verbose)
+        driver.log_in(os.environ.get("CARVELLO_A11Y_PASSWORD", "CARVELLO"))
+        driver.wait_for(walk.LAUNCHER_TILES, "the launcher")
+        rng = __import__("random").Random(1)
+        driver.press_one(rng, (BOARD_PICTURE,), "the launcher's planning picture")
+        table = find_board_table(driver)
+        name, rows, columns, vehicles, days = read_rows(table)
+        print(f"read the table \"{name}\": {rows} rows, {columns} columns", flush=True)
+        for line in vehicles:
+            print("  " + line, flush=True)
+        for line in days:
+            print("  " + line, flush=True)
+        if name != "Fleet planning board":
+            raise walk.Fault(f"the table is called {name!r}")
+        if vehicles != expected:
+            raise walk.Fault(f"the rows read {vehicles!r}, expected {expected!r}")
+        wanted = f"{WEEKDAYS[today.weekday()]} {day(today)}: agreement 1043, Rossi"
+        if len(days) != 3 or not days[0].startswith(wanted) or days[1] != f"{wanted.split(':')[0]}: free":
+            raise walk.Fault(f"today's cells read {days!r}")
+        driver.press_in_window(rng, BOARD_WINDOW, (BOARD_CLOSE,), "the board's Close")
+        driver.wait_gone_window(BOARD_WINDOW, "the planning board")
+        driver.press_one(rng, (walk.EXIT,), "the launcher's Exit")
+        rc = program.wait(walk.STEP_TIMEOUT)
+        if rc != 0:
+            raise walk.Fault(walk.describe_exit(rc))
+        print("the board was read as the files say", flush=True)
+    except walk.Fault as fault:
+        result = 1
+        print(f"FAULT: {fault}", flush=True)
+    except walk.Stopped as stopped:
+        result = 1
+        print(f"stopped by {stopped}", flush=True)
+    finally:
+        signal.alarm(0)
+        walk.stop(program)
+        if result and os.path.exists(os.path.join(workdir, "program.log")):
+            with open(os.path.join(workdir, "program.log"), errors="replace") as log:
+                tail = log.readlines()[-40:]
+            if tail:
+                print("last lines of the program's output:\n" + "".join(tail), flush=True)
+        walk.stop(xvfb)
+        walk.stop(bus)
+        shutil.rmtree(workdir, ignore_errors=True)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", default=os.environ.get("CARVELLO_PROGRAM", "build/src/carvello"))
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    walk.reexec_with_system_python()
+    args.valgrind = False
+    missing = walk.missing_tools(args)
+    if missing:
+        print("skipped: missing " + ", ".join(missing), flush=True)
+        return walk.SKIP
+    args.program = os.path.abspath(args.program)
+    if not os.access(args.program, os.X_OK):
+        print(f"no program at {args.program}", flush=True)
+        return 1
+    return run(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
