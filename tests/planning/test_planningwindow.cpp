@@ -6,6 +6,7 @@
 #include "planning/planningtexts.h"
 #include "planning/planningwindow.h"
 #include "records/layout.h"
+#include "records/planningfiles.h"
 #include "records/recordfile.h"
 #include "support/pdfwords.h"
 #include "support/planningdata.h"
@@ -448,6 +449,14 @@ void TestPlanningWindow::problemsAreListed()
 
 void TestPlanningWindow::aYearFileThatCannotBeReadIsListed()
 {
+    // The launcher's line of the day reads every year file into the shared
+    // index in the background: once it is done, what it read is forgotten,
+    // so that the board has to read 2027's file itself.
+    auto *avvio = qobject_cast<app::TfrmAvvio *>(launcher());
+    QSignalSpy ready(avvio, &app::TfrmAvvio::dayLineReady);
+    avvio->updateDayLine();
+    QVERIFY(ready.wait(5000));
+    ready.wait(300); // a count asked for meanwhile
     // Another copy of the program holds 2027's file; a partial record ends
     // 2026's.
     records::RecordFile::setLockWait(std::chrono::milliseconds(100));
@@ -455,6 +464,7 @@ void TestPlanningWindow::aYearFileThatCannotBeReadIsListed()
     testing::writeFile(m_data->file(QStringLiteral("2026.rnt")), file + QByteArray(300, 'z'));
     auto holder = std::make_unique<records::RecordFile>(m_data->path(QStringLiteral("2027.rnt")),
                                                         records::kAgreementRecordLength);
+    records::agreementIndex().clear();
     planning::TfrmPlanning *board = openOwnBoard();
     QVERIFY(board);
     const QStringList problems = listTexts(board->findChild<QListWidget *>(QStringLiteral("lstProblems")));
