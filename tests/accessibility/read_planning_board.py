@@ -30,7 +30,7 @@ BOARD_WINDOW = " Fleet planning board"
 BOARD_PICTURE = "Fleet planning board"
 BOARD_CLOSE = "Close"
 
-# Field offsets and capacities of the record layouts (Parts 2.3 and 2.4).
+# Field offsets and capacities of the vehicle and rental agreement record layouts.
 AGREEMENT_LENGTH = 4154
 AGREEMENT_FIELDS = {
     "Company01": (0, 250), "Number": (1004, 20), "Date": (1025, 10), "Name": (1036, 250),
