@@ -218,7 +218,8 @@ void BM_SaveCheck(benchmark::State &state)
     for (auto _ : state) {
         for (int y = kYears - read; y < kYears; ++y)
             index.forget(folder() / (std::to_string(kFirstYear + y) + ".rnt"));
-        const records::SaveWarnings w = records::checkBeforeSave(draft, *index.refresh(folder()), own, 0);
+        const records::SaveWarnings w =
+            records::checkBeforeSave(draft, *index.agreementsOf(folder(), records::plateKey(draft.plate)), own, 0);
         clashes = w.clashes.size();
         benchmark::DoNotOptimize(clashes);
     }

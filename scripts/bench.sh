@@ -241,7 +241,7 @@ table=$(
 | Planning board built from the files: 300 vehicles and 50,000 agreements in five year files read under the lock, rows, bars, states and clashes | $(fmt "$board") | ±$(fmt "$board_sd") | ms | target under 100 ms: $(target "$board" 100) |
 | One screen of the planning board painted (1600 × 900: 24 rows of 36 days) | $(fmt "$board_paint") | ±$(fmt "$board_paint_sd") | ms | target under 16 ms: $(target "$board_paint" 16) |
 | Launcher's line of the day on the same data, every file read | $(fmt "$day_line") | ±$(fmt "$day_line_sd") | ms | target under 50 ms: $(target "$day_line" 50); with the files read before (a later showing of the launcher): $(fmt "$day_line_warm") ms |
-| Warnings' check at Save on the same data, the year file just saved read again | $(fmt "$save_check") | ±$(fmt "$save_check_sd") | ms | target under 20 ms: $(target "$save_check" 20); no file changed since the last reading: $(fmt "$save_check_none") ms; all five files read again: $(fmt "$save_check_all") ms, $(target "$save_check_all" 20) |
+| Warnings' check at Save on the same data, the year file just saved changed since the last reading (searched for the vehicle's plate alone) | $(fmt "$save_check") | ±$(fmt "$save_check_sd") | ms | target under 20 ms: $(target "$save_check" 20); no file changed since the last reading: $(fmt "$save_check_none") ms; all five files read again: $(fmt "$save_check_all") ms, $(target "$save_check_all" 20) |
 EOF
 )
 

@@ -360,7 +360,8 @@ bool TfrmRent_Receipts::confirmBeforeSave()
     } catch (const records::RecordFileError &) {
         // Not a position: Save will say so; nothing to leave out here.
     }
-    const auto agreements = records::agreementIndex().refresh(records::dataFolderPath());
+    const auto agreements =
+        records::agreementIndex().agreementsOf(records::dataFolderPath(), records::plateKey(draft.plate));
     const records::SaveWarnings w = records::checkBeforeSave(draft, *agreements, recordFile(), position);
     if (!w.period)
         return true;

@@ -21,8 +21,8 @@ namespace {
 
 // The export topic appears once: the vehicle export window shows the same
 // text under a title without the full stop.
-constexpr help::Topic kSections[] = {help::Topic::Overview, help::Topic::Fleet, help::Topic::Clients,
-                                     help::Topic::Agreements, help::Topic::Export};
+constexpr help::Topic kSections[] = {help::Topic::Overview,   help::Topic::Fleet,  help::Topic::Clients,
+                                     help::Topic::Agreements, help::Topic::Export, help::Topic::Planning};
 
 // Room left under a paragraph before the next one.
 constexpr double kParagraphGapMm = 4.0;

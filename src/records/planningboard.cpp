@@ -193,16 +193,16 @@ Board buildBoard(std::vector<FleetVehicle> fleet, bool fleetReadable, std::strin
         BoardRow &row = board.rows[r];
         // By pick-up, then return, then file order; the ends are worked out
         // once for the sort rather than at each comparison.
-        std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::size_t>> order;
-        order.reserve(row.bars.size());
+        std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::size_t>> byEnds;
+        byEnds.reserve(row.bars.size());
         for (std::size_t index : row.bars) {
             const Period &p = board.agreement(board.bars[index].agreement).period;
-            order.push_back({{startMinute(p.pickUp), endMinute(p.ret)}, index});
+            byEnds.push_back({{startMinute(p.pickUp), endMinute(p.ret)}, index});
         }
         // Bars were made in file order, so their indexes order equal ends.
-        std::sort(order.begin(), order.end());
-        for (std::size_t k = 0; k < order.size(); ++k)
-            row.bars[k] = order[k].second;
+        std::sort(byEnds.begin(), byEnds.end());
+        for (std::size_t k = 0; k < byEnds.size(); ++k)
+            row.bars[k] = byEnds[k].second;
         // Clashes: sorted by pick-up, a later bar can overlap only while its
         // pick-up day is not past the earlier one's return day.
         for (std::size_t i = 0; i < row.bars.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace records {
@@ -70,6 +71,67 @@ const VehiclePlaces &vehiclePlaces()
         return VehiclePlaces{place(l, "Type"), place(l, "Make"), place(l, "Model"), place(l, "Plate")};
     }();
     return places;
+}
+
+// Whether a record's plate reads as `key` (plateKey of its text), looked at
+// in place: nearly every record of a year file is another vehicle's, and
+// building each one's text would cost more than the rest of the check.
+bool plateReadsAs(std::span<const std::uint8_t> record, std::string_view key)
+{
+    const FieldPlace &plate = agreementPlaces().plate;
+    std::size_t matched = 0;
+    for (const char c : stored(record, plate)) {
+        // The key keeps the order of the plain characters, so a difference
+        // before the first other one is a difference of the whole key.
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return plateKey(text(record, plate)) == key;
+        if (static_cast<unsigned char>(c) <= 32 || c == '-' || c == '.')
+            continue;
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (matched == key.size() || key[matched] != upper)
+            return false;
+        ++matched;
+    }
+    return matched == key.size();
+}
+
+// Runs `work(n)` for every n below `count`, on as many threads as there are
+// cores: reading year files is mostly copying their bytes, which one core
+// alone does no faster.
+void sideBySide(std::size_t count, const std::function<void(std::size_t)> &work)
+{
+    const std::size_t helpers =
+        std::min<std::size_t>(count == 0 ? 0 : count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t n = next++; n < count; n = next++)
+            work(n);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t h = 0; h < helpers; ++h)
+        threads.emplace_back(take);
+    take();
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// The stamps a file is known by in the index.
+struct Stamp {
+    bool stamped = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+};
+
+Stamp stampOf(const std::filesystem::path &file)
+{
+    std::error_code sizeError;
+    std::error_code timeError;
+    Stamp s;
+    s.size = std::filesystem::file_size(file, sizeError);
+    s.changed = std::filesystem::last_write_time(file, timeError);
+    s.stamped = !sizeError && !timeError;
+    return s;
 }
 
 // One end of the period from its date and time texts, or the issue.
@@ -207,25 +269,46 @@ PlannedAgreement readAgreement(std::span<const std::uint8_t> bytes, std::size_t 
     return a;
 }
 
-YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year)
+namespace {
+
+// A year file read under its lock, the agreements `keep` accepts decoded.
+// Anything thrown (out of memory, say) reports the file; the others are
+// still read.
+template <typename Keep>
+YearFileAgreements readAgreements(const std::filesystem::path &file, const std::string &year, bool all, Keep keep)
 {
     YearFileAgreements out;
     out.path = file;
     out.year = year;
     try {
         RecordFile records(file, kAgreementRecordLength);
-        out.agreements.reserve(records.count());
+        if (all)
+            out.agreements.reserve(records.count());
         records.scanBytes([&](std::size_t position, std::span<const std::uint8_t> bytes) {
-            out.agreements.push_back(readAgreement(bytes, position));
+            if (keep(bytes))
+                out.agreements.push_back(readAgreement(bytes, position));
             return true;
         });
         records.close();
-    } catch (const RecordFileError &e) {
+    } catch (const std::exception &e) {
         out.readable = false;
         out.error = e.what();
         out.agreements.clear();
     }
     return out;
+}
+
+} // namespace
+
+YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year)
+{
+    return readAgreements(file, year, true, [](std::span<const std::uint8_t>) { return true; });
+}
+
+YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year, std::string_view key)
+{
+    return readAgreements(file, year, false,
+                          [key](std::span<const std::uint8_t> bytes) { return plateReadsAs(bytes, key); });
 }
 
 std::vector<std::filesystem::path> yearFiles(const std::filesystem::path &folder)
@@ -257,72 +340,68 @@ std::shared_ptr<const AgreementSnapshot> AgreementIndex::refresh(const std::file
     const std::vector<std::filesystem::path> files = yearFiles(folder);
     auto snapshot = std::make_shared<AgreementSnapshot>();
     snapshot->files.resize(files.size());
-    struct Stamp {
-        bool stamped = false;
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type changed;
-    };
     std::vector<Stamp> stamps(files.size());
     std::vector<std::size_t> toRead;
     std::map<std::filesystem::path, Cached> kept;
     for (std::size_t k = 0; k < files.size(); ++k) {
-        const std::filesystem::path &key = files[k];
         // The stamps are taken before the reading: a change made while it
         // runs makes the next refresh read the file again.
-        std::error_code sizeError;
-        std::error_code timeError;
-        Stamp &s = stamps[k];
-        s.size = std::filesystem::file_size(files[k], sizeError);
-        s.changed = std::filesystem::last_write_time(files[k], timeError);
-        s.stamped = !sizeError && !timeError;
-        auto found = m_files.find(key);
+        const Stamp &s = stamps[k] = stampOf(files[k]);
+        auto found = m_files.find(files[k]);
         if (s.stamped && found != m_files.end() && found->second.size == s.size && found->second.changed == s.changed) {
             snapshot->files[k] = found->second.data;
-            kept.emplace(key, found->second);
+            kept.emplace(files[k], found->second);
         } else {
             toRead.push_back(k);
         }
     }
-
-    // The files are read side by side, as many at once as there are cores:
-    // most of the time goes into copying their bytes, which one core alone
-    // does no faster.
-    const auto readOne = [&](std::size_t k) {
-        const std::string year = yearOf(files[k]);
-        auto data = std::make_shared<YearFileAgreements>();
-        try {
-            *data = readYearFile(files[k], year);
-        } catch (const std::exception &e) {
-            // Out of memory, say: the file is reported, the others are read.
-            data->path = files[k];
-            data->year = year;
-            data->readable = false;
-            data->error = e.what();
-            data->agreements.clear();
-        }
-        snapshot->files[k] = std::move(data);
-    };
-    const std::size_t helpers = std::min<std::size_t>(toRead.empty() ? 0 : toRead.size() - 1,
-                                                      std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t n = next++; n < toRead.size(); n = next++)
-            readOne(toRead[n]);
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (std::size_t h = 0; h < helpers; ++h)
-        threads.emplace_back(work);
-    work();
-    for (std::thread &t : threads)
-        t.join();
-
+    sideBySide(toRead.size(), [&](std::size_t n) {
+        const std::size_t k = toRead[n];
+        snapshot->files[k] = std::make_shared<YearFileAgreements>(readYearFile(files[k], yearOf(files[k])));
+    });
     for (std::size_t k : toRead) {
         // A file that could not be read is tried again next time.
         if (stamps[k].stamped && snapshot->files[k]->readable)
             kept.emplace(files[k], Cached{stamps[k].size, stamps[k].changed, snapshot->files[k]});
     }
     m_files = std::move(kept);
+    return snapshot;
+}
+
+std::shared_ptr<const AgreementSnapshot> AgreementIndex::agreementsOf(const std::filesystem::path &folder,
+                                                                      std::string_view key)
+{
+    auto snapshot = std::make_shared<AgreementSnapshot>();
+    if (key.empty())
+        return snapshot;
+    const std::vector<std::filesystem::path> files = yearFiles(folder);
+    snapshot->files.resize(files.size());
+    std::vector<std::size_t> toRead;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            const Stamp s = stampOf(files[k]);
+            auto found = m_files.find(files[k]);
+            if (!s.stamped || found == m_files.end() || found->second.size != s.size
+                || found->second.changed != s.changed) {
+                toRead.push_back(k);
+                continue;
+            }
+            const YearFileAgreements &all = *found->second.data;
+            auto mine = std::make_shared<YearFileAgreements>();
+            mine->path = all.path;
+            mine->year = all.year;
+            for (const PlannedAgreement &a : all.agreements) {
+                if (a.key == key)
+                    mine->agreements.push_back(a);
+            }
+            snapshot->files[k] = std::move(mine);
+        }
+    }
+    sideBySide(toRead.size(), [&](std::size_t n) {
+        const std::size_t k = toRead[n];
+        snapshot->files[k] = std::make_shared<YearFileAgreements>(readYearFile(files[k], yearOf(files[k]), key));
+    });
     return snapshot;
 }
 

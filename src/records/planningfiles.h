@@ -88,6 +88,10 @@ struct YearFileAgreements {
 // `readable` false and the reason; this never throws for a file.
 YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year);
 
+// The same, keeping only the agreements whose plate reads as `key`
+// (plateKey). The other records are passed over without decoding them.
+YearFileAgreements readYearFile(const std::filesystem::path &file, const std::string &year, std::string_view key);
+
 // The year files of a folder: "<yyyy>.rnt" (the extension in any case), in
 // the order of their years.
 std::vector<std::filesystem::path> yearFiles(const std::filesystem::path &folder);
@@ -108,6 +112,12 @@ class AgreementIndex final
 {
 public:
     std::shared_ptr<const AgreementSnapshot> refresh(const std::filesystem::path &folder);
+    // The agreements of one vehicle (its plateKey) in every year file, for
+    // the warnings at Save: those of files unchanged since they were read
+    // come from the index; a changed file is searched for the plate alone,
+    // only its agreements decoded, and left for the next refresh to read
+    // whole. An empty key has no agreements.
+    std::shared_ptr<const AgreementSnapshot> agreementsOf(const std::filesystem::path &folder, std::string_view key);
     // Reads the file again at the next refresh, whatever its stamps say: a
     // save of this program may land within the clock's resolution.
     void forget(const std::filesystem::path &file);

@@ -103,6 +103,7 @@ void TestManual::everyTopicHasItsSectionAndWords_data()
     QTest::newRow("fleet") << help::Topic::Fleet << help::Topic::Fleet;
     QTest::newRow("agreements") << help::Topic::Agreements << help::Topic::Agreements;
     QTest::newRow("export") << help::Topic::Export << help::Topic::Export;
+    QTest::newRow("planning") << help::Topic::Planning << help::Topic::Planning;
     // The vehicle export's title lacks only the full stop: its text is the
     // export section's.
     QTest::newRow("vehicle export") << help::Topic::ExportFleet << help::Topic::Export;

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void calendar();
     void plateSpellings_data();
     void plateSpellings();
+    void plateSoughtInTheRecords_data();
+    void plateSoughtInTheRecords();
     void periodsReadFromTheirFields_data();
     void periodsReadFromTheirFields();
     void overlapCases_data();
@@ -231,6 +233,55 @@ void TestPlanning::plateSpellings()
     QFETCH(QString, plate);
     QFETCH(QString, key);
     QCOMPARE(QString::fromStdString(plateKey(plate.toStdString())), key);
+}
+
+// The warnings at Save search a changed year file for one plate without
+// decoding the other records: it must find exactly what the whole reading
+// finds, whatever the code page's bytes.
+void TestPlanning::plateSoughtInTheRecords_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the record's bytes
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<bool>("found");
+    // clang-format off
+    QTest::newRow("same")                << QByteArray("GX123ZZ")      << "GX123ZZ"  << true;
+    QTest::newRow("spelt otherwise")     << QByteArray(" gx-12 3.zZ ") << "GX123ZZ"  << true;
+    QTest::newRow("stored is shorter")   << QByteArray("GX123Z")       << "GX123ZZ"  << false;
+    QTest::newRow("stored is longer")    << QByteArray("GX123ZZ9")     << "GX123ZZ"  << false;
+    QTest::newRow("stored is empty")     << QByteArray("")             << "GX123ZZ"  << false;
+    QTest::newRow("only signs")          << QByteArray(" - . ")        << "GX123ZZ"  << false;
+    QTest::newRow("accent, other case") << QByteArray("\xD6Z 123")    << "özz123"   << false;
+    QTest::newRow("accented letter")     << QByteArray("\xD6Z 123")    << "ÖZ123"    << true;
+    QTest::newRow("accent is not plain") << QByteArray("\xD6Z123")     << "OZ123"    << false;
+    QTest::newRow("accent after a match") << QByteArray("AB\xD6")      << "AB"       << false;
+    QTest::newRow("accent at the end")   << QByteArray("AB-\xD6")      << "ABÖ"      << true;
+    QTest::newRow("euro sign")           << QByteArray("\x80 12")      << "€12"      << true;
+    // clang-format on
+}
+
+void TestPlanning::plateSoughtInTheRecords()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, sought);
+    QFETCH(bool, found);
+    testing::TempDataFolder data;
+    const QString file = data.file(QStringLiteral("2026.rnt"));
+    testing::writeFile(file, rental("1", "ZZ999", "01/03/2026", "02/03/2026")
+                                 + rental("2", stored, "10/03/2026", "12/03/2026")
+                                 + rental("3", "", "20/03/2026", "22/03/2026"));
+    const std::string key = plateKey(sought.toStdString());
+    const YearFileAgreements mine = readYearFile(QFile::encodeName(file).toStdString(), "2026", key);
+    QVERIFY(mine.readable);
+    QCOMPARE(mine.agreements.size(), std::size_t(found ? 1 : 0));
+    if (found) {
+        QCOMPARE(mine.agreements.front().number, std::string("2"));
+        QCOMPARE(mine.agreements.front().position, std::size_t(2));
+    }
+    // Whatever it finds, the whole reading finds too.
+    const YearFileAgreements all = readYearFile(QFile::encodeName(file).toStdString(), "2026");
+    const auto same = std::count_if(all.agreements.begin(), all.agreements.end(),
+                                    [&key](const PlannedAgreement &a) { return a.key == key; });
+    QCOMPARE(std::size_t(same), mine.agreements.size());
 }
 
 void TestPlanning::periodsReadFromTheirFields_data()
@@ -672,14 +723,23 @@ void TestPlanning::warningsAtSave()
     draft.returnDate = ret.toStdString();
     draft.licenceExpiry = expiry.toStdString();
     draft.odometerIn = odoIn.toStdString();
-    const SaveWarnings w = checkBeforeSave(draft, *index.refresh(dataFolderPath()), {}, 0);
-    QCOMPARE(w.returnBeforePickUp, returnBefore);
-    QCOMPARE(int(w.licence), licence);
-    QStringList numbers;
-    for (const ClashingAgreement &c : w.clashes)
-        numbers << QString::fromStdString(c.number);
-    QCOMPARE(numbers.join(QLatin1Char(' ')), clashes);
-    QCOMPARE(w.any(), returnBefore || licence != int(LicenceWarning::None) || !clashes.isEmpty());
+    // The editor asks for the vehicle's agreements alone: searched in the
+    // files when the index has not read them, taken from it when it has.
+    // Both must give what every agreement of the folder gives.
+    const std::string key = plateKey(draft.plate);
+    const auto searched = index.agreementsOf(dataFolderPath(), key);
+    const auto whole = index.refresh(dataFolderPath());
+    const auto kept = index.agreementsOf(dataFolderPath(), key);
+    for (const auto &agreements : {whole, searched, kept}) {
+        const SaveWarnings w = checkBeforeSave(draft, *agreements, {}, 0);
+        QCOMPARE(w.returnBeforePickUp, returnBefore);
+        QCOMPARE(int(w.licence), licence);
+        QStringList numbers;
+        for (const ClashingAgreement &c : w.clashes)
+            numbers << QString::fromStdString(c.number);
+        QCOMPARE(numbers.join(QLatin1Char(' ')), clashes);
+        QCOMPARE(w.any(), returnBefore || licence != int(LicenceWarning::None) || !clashes.isEmpty());
+    }
 }
 
 void TestPlanning::warningsLeaveTheAgreementBeingOverwrittenAlone()
