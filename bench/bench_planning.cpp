@@ -5,6 +5,7 @@
 #include "records/planningboard.h"
 #include "records/planningfiles.h"
 #include "records/record.h"
+#include "records/recordfile.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,12 +13,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 // The fleet planning board on the desk's figures: 300 vehicles and 50,000
 // agreements over five year files (2022 to 2026), every one of the four
@@ -226,6 +230,41 @@ void BM_SaveCheck(benchmark::State &state)
     state.counters["clashes"] = double(clashes);
 }
 BENCHMARK(BM_SaveCheck)->ArgName("read")->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What reading the five year files costs on this machine with nothing
+// decoded: each record passed over under the lock, the files side by side on
+// the cores as the index reads them. The floor of every case that reads them
+// all again.
+void BM_YearFilesReadThrough(benchmark::State &state)
+{
+    std::vector<std::filesystem::path> files;
+    for (int y = 0; y < kYears; ++y)
+        files.push_back(folder() / (std::to_string(kFirstYear + y) + ".rnt"));
+    std::size_t records = 0;
+    for (auto _ : state) {
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> seen{0};
+        const auto work = [&] {
+            for (std::size_t n = next++; n < files.size(); n = next++) {
+                records::RecordFile file(files[n], records::kAgreementRecordLength);
+                file.scanBytes([&](std::size_t, std::span<const std::uint8_t>) {
+                    ++seen;
+                    return true;
+                });
+                file.close();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned h = 1; h < std::max(1u, std::thread::hardware_concurrency()); ++h)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread &t : helpers)
+            t.join();
+        records = seen;
+    }
+    state.counters["records"] = double(records);
+}
+BENCHMARK(BM_YearFilesReadThrough)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -101,7 +101,7 @@ run bench_resultlist 'BM_ListShowsAndScrolls'
 run bench_export 'BM_ExportWindowFills|BM_ExportWrite'
 run bench_backup 'BM_BackupAndVerify'
 
-run bench_planning 'BM_PlanningBoardBuild|BM_PlanningBoardPaint|BM_LauncherLine|BM_SaveCheck'
+run bench_planning 'BM_PlanningBoardBuild|BM_PlanningBoardPaint|BM_LauncherLine|BM_SaveCheck|BM_YearFilesReadThrough'
 
 load_after=$(load1)
 
@@ -162,6 +162,7 @@ save_check=$(value bench_planning BM_SaveCheck/read:1 real_time ms)
 save_check_sd=$(spread bench_planning BM_SaveCheck/read:1 ms)
 save_check_none=$(value bench_planning BM_SaveCheck/read:0 real_time ms)
 save_check_all=$(value bench_planning BM_SaveCheck/read:5 real_time ms)
+read_through=$(value bench_planning BM_YearFilesReadThrough real_time ms)
 search_sd=$(spread bench_search BM_SearchTwoCriteria ms)
 search_all=$(value bench_search BM_SearchListEveryRecord real_time ms)
 grep_one=$(value bench_search BM_GrepOneCriterion real_time ms)
@@ -198,7 +199,7 @@ list_sd=$(spread bench_documents BM_ListReportPdf/150 ms)
 for v in startup startup_exit empty browse editor flush agreement list \
   append append_p95 append_max append_saves append_slow \
   overwrite overwrite_p95 overwrite_max overwrite_saves overwrite_slow \
-  board board_paint day_line day_line_warm save_check save_check_none save_check_all; do
+  board board_paint day_line day_line_warm save_check save_check_none save_check_all read_through; do
   if [ -z "${!v}" ]; then
     echo "No figure for '$v': a benchmark failed or was skipped (see $results)." >&2
     exit 1
@@ -241,7 +242,7 @@ table=$(
 | Planning board built from the files: 300 vehicles and 50,000 agreements in five year files read under the lock, rows, bars, states and clashes | $(fmt "$board") | ±$(fmt "$board_sd") | ms | target under 100 ms: $(target "$board" 100) |
 | One screen of the planning board painted (1600 × 900: 24 rows of 36 days) | $(fmt "$board_paint") | ±$(fmt "$board_paint_sd") | ms | target under 16 ms: $(target "$board_paint" 16) |
 | Launcher's line of the day on the same data, every file read | $(fmt "$day_line") | ±$(fmt "$day_line_sd") | ms | target under 50 ms: $(target "$day_line" 50); with the files read before (a later showing of the launcher): $(fmt "$day_line_warm") ms |
-| Warnings' check at Save on the same data, the year file just saved changed since the last reading (searched for the vehicle's plate alone) | $(fmt "$save_check") | ±$(fmt "$save_check_sd") | ms | target under 20 ms: $(target "$save_check" 20); no file changed since the last reading: $(fmt "$save_check_none") ms; all five files read again: $(fmt "$save_check_all") ms, $(target "$save_check_all" 20) |
+| Warnings' check at Save on the same data, the year file just saved changed since the last reading (searched for the vehicle's plate alone) | $(fmt "$save_check") | ±$(fmt "$save_check_sd") | ms | target under 20 ms: $(target "$save_check" 20); no file changed since the last reading: $(fmt "$save_check_none") ms; all five files changed: $(fmt "$save_check_all") ms, $(target "$save_check_all" 20), where only passing over their 207 MB, nothing decoded, takes $(fmt "$read_through") ms on this machine |
 EOF
 )
 
