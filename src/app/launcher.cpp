@@ -79,6 +79,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
     auto *bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(16, 16, 16, 16);
     bandLayout->setSpacing(16);
+    // The launcher has no fields: Tab walks its pictures, the tiles first.
+    QList<QWidget *> tabStops;
     for (const Tile &t : kTiles) {
         const QString english = QString::fromUtf8(t.english);
         const QString target = QString::fromUtf8(t.target);
@@ -98,6 +100,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
         ita->setCaption(QString::fromUtf8(t.italian), ui::windowFont(QStringLiteral("Verdana"), 12, true),
                         QColor(0x42, 0x7A, 0xA8));
         ita->setFixedSize(220, 22);
+        // One tab stop a tile: its three pictures do the same.
+        btn->setTabStop();
+        tabStops.append(btn);
         for (ui::PictureButton *b : {img, btn, ita}) {
             tileLayout->addWidget(b, 0, Qt::AlignHCenter);
             connect(b, &QAbstractButton::clicked, this, [this, target] { openTile(target); });
@@ -171,6 +176,15 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
     imgGuida->setFixedSize(32, 32);
     imgGuida->move(card->width() - 32 - 14, 14);
     connect(imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+
+    // The day's line opens the board as its picture does, and says more:
+    // the picture needs no stop of its own.
+    for (ui::PictureButton *b : {icoSito, imgCopyright, m_dayLine, imgEsci, imgGuida})
+        b->setTabStop();
+    tabStops << icoSito << imgCopyright << cmdBackup << m_dayLine << imgEsci << imgGuida;
+    for (qsizetype k = 1; k < tabStops.size(); ++k)
+        QWidget::setTabOrder(tabStops[k - 1], tabStops[k]);
+    tabStops.first()->setFocus();
 }
 
 TfrmAvvio::~TfrmAvvio()

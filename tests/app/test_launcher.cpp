@@ -5,6 +5,7 @@
 #include "records/agreementsettings.h"
 #include "support/testsupport.h"
 #include "ui/dialogs/scripteddialogs.h"
+#include "ui/widgets/fieldbehaviour.h"
 #include "ui/widgets/navigation.h"
 #include "ui/widgets/picturebutton.h"
 
@@ -26,11 +27,15 @@ class TestLauncher final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // As the program's start does.
+    void initTestCase() { ui::installFocusedButtonsTakeEnter(); }
     void init();
     void cleanup();
     void everyPictureOfTheClientTileOpensTheEditor_data();
     void everyPictureOfTheClientTileOpensTheEditor();
     void closingAnEditorBringsTheLauncherBack();
+    void theKeyboardAloneWalksAndOpens_data();
+    void theKeyboardAloneWalksAndOpens();
     void exitAndCloseEndTheProgram();
     void backupMenuHasItsThreeActions();
     void closingMakesTheBackupOfTheDay();
@@ -63,25 +68,81 @@ void TestLauncher::cleanup()
 void TestLauncher::everyPictureOfTheClientTileOpensTheEditor_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::newRow("picture") << "imgApp02";
-    QTest::newRow("button") << "btnApp02";
-    QTest::newRow("italian title") << "ItaApp02";
+    QTest::addColumn<bool>("tabStop");
+    QTest::newRow("picture") << "imgApp02" << false;
+    QTest::newRow("button") << "btnApp02" << true;
+    QTest::newRow("italian title") << "ItaApp02" << false;
 }
 
 void TestLauncher::everyPictureOfTheClientTileOpensTheEditor()
 {
     QFETCH(QString, control);
+    QFETCH(bool, tabStop);
     QWidget *launcher = ui::primaryWindow(QStringLiteral("TfrmAvvio"));
     QWidget *editor = ui::primaryWindow(QStringLiteral("TfrmClients"));
     QVERIFY(launcher->isVisible());
     QVERIFY(!editor->isVisible());
     auto *tile = launcher->findChild<ui::PictureButton *>(control);
     QVERIFY(tile);
-    QCOMPARE(tile->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(tile->focusPolicy(), tabStop ? Qt::StrongFocus : Qt::NoFocus);
     QCOMPARE(tile->cursor().shape(), Qt::PointingHandCursor);
     tile->click();
     QVERIFY(editor->isVisible());
     QVERIFY(!launcher->isVisible());
+}
+
+// The launcher has no fields: Tab must reach every action it offers, in the
+// order the eye reads them, and Enter or Space press the one reached.
+void TestLauncher::theKeyboardAloneWalksAndOpens_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("first tile, Enter") << 0 << int(Qt::Key_Return) << "TfrmFleet";
+    QTest::newRow("second tile, Space") << 1 << int(Qt::Key_Space) << "TfrmClients";
+    QTest::newRow("third tile, keypad Enter") << 2 << int(Qt::Key_Enter) << "TfrmMenuRicevute";
+    QTest::newRow("day line, back round") << 6 + 9 << int(Qt::Key_Return) << "TfrmPlanning";
+}
+
+void TestLauncher::theKeyboardAloneWalksAndOpens()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    QWidget *launcher = ui::primaryWindow(QStringLiteral("TfrmAvvio"));
+    launcher->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(launcher));
+    const QStringList order{QStringLiteral("btnApp01"), QStringLiteral("btnApp02"),     QStringLiteral("btnApp04"),
+                            QStringLiteral("icoSito"),  QStringLiteral("imgCopyright"), QStringLiteral("cmdBackup"),
+                            QStringLiteral("lnkOggi"),  QStringLiteral("imgEsci"),      QStringLiteral("imgGuida")};
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+    // Once round forwards and back, then to the control wanted.
+    for (qsizetype k = 1; k <= order.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[k % order.size()]);
+    }
+    for (qsizetype k = order.size() - 1; k >= 0; --k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[k]);
+    }
+    for (int k = 0; k < tabs; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[tabs % order.size()]);
+    // The board is a window of its own use, shown modal over the launcher.
+    QString modal;
+    m_dialogs->modalHandlers.enqueue([&modal](QDialog *window) {
+        modal = window->objectName();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (opens == QLatin1String("TfrmPlanning")) {
+        QTRY_COMPARE(modal, opens);
+        return;
+    }
+    QTRY_VERIFY(ui::primaryWindow(opens)->isVisible());
+    QVERIFY(!launcher->isVisible());
+    QVERIFY(modal.isEmpty());
 }
 
 void TestLauncher::closingAnEditorBringsTheLauncherBack()

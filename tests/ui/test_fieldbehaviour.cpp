@@ -31,6 +31,9 @@ private Q_SLOTS:
     void focusFrameFollowsFocus();
     void hintBar();
     void pictureButtonStaysOutOfTabOrder();
+    void pictureButtonAsTabStop();
+    void longCaptionIsDrawnWhole_data();
+    void longCaptionIsDrawnWhole();
     void dateFormat();
     void linkColours();
 };
@@ -238,6 +241,76 @@ void TestFieldBehaviour::pictureButtonStaysOutOfTabOrder()
     QLabel position;
     position.setText(QStringLiteral("12"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&position)->text(QAccessible::Name), QStringLiteral("12"));
+}
+
+void TestFieldBehaviour::pictureButtonAsTabStop()
+{
+    QWidget w;
+    auto *first = new PictureButton(QStringLiteral("btnFirst"), QString(), QStringLiteral("First"), &w);
+    auto *second = new PictureButton(QStringLiteral("btnSecond"), QString(), QStringLiteral("Second"), &w);
+    first->setGeometry(10, 10, 60, 30);
+    second->setGeometry(80, 10, 60, 30);
+    first->setTabStop();
+    second->setTabStop();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    first->setFocus();
+    const QImage plain = second->grab().toImage();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), second);
+    // The one reached is ringed: it looks otherwise than without the focus.
+    QVERIFY(second->grab().toImage() != plain);
+    QSignalSpy clicked(second, &QAbstractButton::clicked);
+    QTest::keyClick(second, Qt::Key_Space);
+    QCOMPARE(clicked.size(), 1);
+}
+
+// The launcher's line of the day grows with the desk's figures; it must never
+// be cut at either end, in or out of focus.
+void TestFieldBehaviour::longCaptionIsDrawnWhole_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("focused");
+    const QString quiet = QStringLiteral("Today 13/12/2026: 2 vehicles out");
+    const QString busy = QStringLiteral("Today 13/12/2026: 128 vehicles out · 31 due back · 17 not checked in · 12 "
+                                        "clashes · 230 to check");
+    QTest::newRow("short") << quiet << false;
+    QTest::newRow("short, focused") << quiet << true;
+    QTest::newRow("busy desk") << busy << false;
+    QTest::newRow("busy desk, focused") << busy << true;
+}
+
+void TestFieldBehaviour::longCaptionIsDrawnWhole()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, focused);
+    QWidget w;
+    auto *line = new PictureButton(QStringLiteral("lnkOggi"), QString(), caption, &w);
+    line->setCaption(caption, ui::windowFont(QStringLiteral("Verdana"), 11, true), Qt::black);
+    line->setGeometry(0, 0, 540, 28);
+    line->setTabStop();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (focused)
+        line->setFocus();
+    else
+        line->clearFocus();
+    QTRY_COMPARE(line->hasFocus(), focused);
+    const QImage image = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The text's dark pixels, the ring left out (it lies within 4 pixels of
+    // the edge and is not black).
+    int left = image.width();
+    int right = -1;
+    for (int y = 5; y < image.height() - 5; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY2(right > left, "no text drawn");
+    QVERIFY2(left >= 6 && right < image.width() - 6, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
 }
 
 void TestFieldBehaviour::dateFormat()

@@ -1,10 +1,18 @@
 #include "ui/widgets/picturebutton.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+constexpr qreal kCaptionMargin = 6;
+constexpr qreal kSmallestCaption = 7;
+} // namespace
 
 PictureButton::PictureButton(const QString &objectName, const QString &picture, const QString &hint, QWidget *parent)
     : QAbstractButton(parent)
@@ -58,6 +66,8 @@ void PictureButton::setHint(const QString &hint)
     setToolTip(QString());
 }
 
+void PictureButton::setTabStop() { setFocusPolicy(Qt::StrongFocus); }
+
 QSize PictureButton::sizeHint() const
 {
     if (m_svg && m_svg->isValid())
@@ -84,15 +94,30 @@ void PictureButton::paintEvent(QPaintEvent *)
         p.drawPixmap(target, m_pixmap, m_pixmap.rect());
     }
     if (!m_caption.isEmpty()) {
-        p.setFont(m_captionFont);
+        // A caption wider than the picture (the day's line on a busy desk)
+        // is drawn smaller rather than cut; the focus ring keeps its room.
+        const QRectF room = area.adjusted(kCaptionMargin, 0, -kCaptionMargin, 0);
+        QFont font = m_captionFont;
+        while (QFontMetricsF(font).horizontalAdvance(m_caption) > room.width() && font.pointSizeF() > kSmallestCaption)
+            font.setPointSizeF(std::max(kSmallestCaption, font.pointSizeF() - 0.5));
+        p.setFont(font);
         p.setPen(m_captionColour);
-        p.drawText(area, Qt::AlignCenter, m_caption);
+        const QString shown = QFontMetricsF(font).elidedText(m_caption, Qt::ElideRight, room.width());
+        p.drawText(room, Qt::AlignCenter, shown);
     }
     if (underMouse() && isEnabled()) {
         // A light veil tells the user the picture can be clicked.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, isDown() ? 30 : 50));
         p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
+    }
+    if (hasFocus()) {
+        // Dark on the light pictures, light on the dark strip: two rings.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0x1F, 0x4E, 0x79), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        p.setPen(QPen(QColor(0xFF, 0xB0, 0x20), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 3, 3);
     }
 }
 

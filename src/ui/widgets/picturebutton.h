@@ -9,8 +9,10 @@ namespace ui {
 
 // Every clickable picture of the program: a real button (pressable from the
 // keyboard shortcut-less assistive technology, hand cursor) that stays out
-// of the Tab order so the windows' field cycles stay as designed. Its hint is
-// its accessible name and what the hint bar shows while the mouse is over it.
+// of the Tab order so the windows' field cycles stay as designed; a window
+// with no fields makes its pictures tab stops instead (setTabStop). Its hint
+// is its accessible name and what the hint bar shows while the mouse is over
+// it.
 class PictureButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     void setCaption(const QString &caption, const QFont &font, const QColor &colour);
     QString hint() const { return m_hint; }
     void setHint(const QString &hint);
+    // Reached with Tab and pressed with Enter or Space, ringed while it has
+    // the focus.
+    void setTabStop();
     QSize sizeHint() const override;
 
 Q_SIGNALS:
