@@ -15,6 +15,7 @@
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/usewindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -185,6 +186,11 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : ui::GradientWidget(QColor(0x40, 0x8A, 0x
     for (qsizetype k = 1; k < tabStops.size(); ++k)
         QWidget::setTabOrder(tabStops[k - 1], tabStops[k]);
     tabStops.first()->setFocus();
+    m_lastFocus = tabStops.first();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this && isVisible())
+            m_lastFocus = now;
+    });
 }
 
 TfrmAvvio::~TfrmAvvio()
@@ -206,8 +212,16 @@ void writeLine(ui::PictureButton *line, const QString &text)
 void TfrmAvvio::showEvent(QShowEvent *event)
 {
     ui::GradientWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        restoreFocus();
         updateDayLine();
+    }
+}
+
+void TfrmAvvio::restoreFocus()
+{
+    if (m_lastFocus && m_lastFocus->isVisibleTo(this))
+        m_lastFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmAvvio::updateDayLine()
@@ -256,10 +270,14 @@ void TfrmAvvio::dayLineComputed(bool read, const records::BoardCounts &counts, r
 
 void TfrmAvvio::openBoard()
 {
+    const QPointer<QWidget> from = m_lastFocus;
     planning::openBoard(this);
+    m_lastFocus = from;
     // What the board showed may have been changed meanwhile.
-    if (isVisible())
+    if (isVisible()) {
+        restoreFocus();
         updateDayLine();
+    }
 }
 
 void TfrmAvvio::lnkOggiClick() { openBoard(); }

@@ -3,6 +3,8 @@
 #include "records/planningboard.h"
 #include "ui/widgets/gradientwidget.h"
 
+#include <QPointer>
+
 #include <atomic>
 #include <thread>
 
@@ -57,6 +59,11 @@ private:
     void openBoard();
 
     ui::PictureButton *m_dayLine = nullptr;
+    // The control the keyboard last stood on, given the focus again when the
+    // launcher comes back: the window system would otherwise pick one, and
+    // Enter on the exit picture ends the day.
+    QPointer<QWidget> m_lastFocus;
+    void restoreFocus();
     std::thread m_worker;
     std::atomic<bool> m_counting{false};
     bool m_countAgain = false;

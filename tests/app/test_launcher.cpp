@@ -138,11 +138,16 @@ void TestLauncher::theKeyboardAloneWalksAndOpens()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     if (opens == QLatin1String("TfrmPlanning")) {
         QTRY_COMPARE(modal, opens);
-        return;
+    } else {
+        QTRY_VERIFY(ui::primaryWindow(opens)->isVisible());
+        QVERIFY(!launcher->isVisible());
+        QVERIFY(modal.isEmpty());
+        ui::primaryWindow(opens)->close();
+        QTRY_VERIFY(launcher->isVisible());
     }
-    QTRY_VERIFY(ui::primaryWindow(opens)->isVisible());
-    QVERIFY(!launcher->isVisible());
-    QVERIFY(modal.isEmpty());
+    // Back on the launcher, the keyboard stands where it stood.
+    QVERIFY(QTest::qWaitForWindowActive(launcher));
+    QTRY_COMPARE(launcher->focusWidget()->objectName(), order[tabs % order.size()]);
 }
 
 void TestLauncher::closingAnEditorBringsTheLauncherBack()

@@ -487,8 +487,12 @@ void TestPlanningWindow::aYearFileThatCannotBeReadIsListed()
 
 void TestPlanningWindow::enterOpensTheAgreementAtItsPosition()
 {
-    auto *button = launcher()->findChild<ui::PictureButton *>(QStringLiteral("imgPlanning"));
-    withBoard([button] { button->click(); },
+    // From the keyboard: the day's line reached, pressed with Space.
+    auto *line = launcher()->findChild<ui::PictureButton *>(QStringLiteral("lnkOggi"));
+    launcher()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(launcher()));
+    line->setFocus(Qt::TabFocusReason);
+    withBoard([line] { QTest::keyClick(line, Qt::Key_Space); },
               [this](planning::TfrmPlanning *board) {
                   const QModelIndex day = cell(board, QStringLiteral("AB 123 CD"), QDate(2026, 12, 9));
                   board->view()->setFocus();
@@ -506,6 +510,12 @@ void TestPlanningWindow::enterOpensTheAgreementAtItsPosition()
     QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("txtName"))->text(), QStringLiteral("Bianchi"));
     QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("txtReturnTime"))->text(), QStringLiteral("18:00"));
     QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("txtCompany01"))->text(), QStringLiteral("Rent"));
+    // Closed, the editor hands back to the launcher with the keyboard on the
+    // line it left from, not on whatever the window system picked meanwhile.
+    editor->close();
+    QTRY_VERIFY(launcher()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(launcher()));
+    QTRY_COMPARE(QApplication::focusWidget(), line);
 }
 
 void TestPlanningWindow::doubleClickOpensTheBarUnderTheMouse()
