@@ -16,7 +16,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   poppler-utils
   dpkg-dev file
-  python3-pyatspi at-spi2-core dbus xvfb
+  python3-pyatspi at-spi2-core dbus xvfb openbox
 )
 
 if [ $# -gt 0 ]; then packages=("$@"); fi

@@ -3,10 +3,14 @@
 
 The program runs on its own X server (Xvfb) and its own session and
 accessibility buses, over a data folder written here byte by byte from the
-record layouts (an independent writer). The script logs in, presses the
-launcher's planning picture, waits for the board, reads its table row by row
-and cell by cell through the AT-SPI Table interface and compares what it
-hears with what the files say, then closes the board and ends the program.
+record layouts (an independent writer). The script logs in and, with the
+keyboard alone (keys sent through the X server, as typed), walks the
+launcher with Tab to the line of the day and opens the board with Enter. It
+reads the board's table row by row and cell by cell through the AT-SPI Table
+interface and compares what it hears with what the files say. With the arrow
+keys it goes to today's cell of the first vehicle and opens that agreement
+with Enter, checks the editor shows it, closes the editor and checks the
+keyboard is back on the line of the day; then it ends the program.
 
 The agreements are dated around the day the test runs, since the program
 reads its own clock. Exit codes: 0 read as expected, 1 fault, 77 a needed
@@ -27,8 +31,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import walk_while_opening as walk  # noqa: E402
 
 BOARD_WINDOW = " Fleet planning board"
-BOARD_PICTURE = "Fleet planning board"
-BOARD_CLOSE = "Close"
+EDITOR_CLOSE = "Close window."
+NUMBER_FIELD = "Rental Agreement No."
+# The launcher's tab stops before the line of the day: the three tiles, the
+# web strip, the copyright picture and the backup menu.
+TABS_TO_DAY_LINE = 6
+KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Right": 0xFF53, "Down": 0xFF54}
 
 # Field offsets and capacities of the vehicle and rental agreement record layouts.
 AGREEMENT_LENGTH = 4154
@@ -104,6 +112,48 @@ def find_board_table(driver):
     raise walk.Fault("the planning board did not appear")
 
 
+def press_key(name, times=1):
+    """Sends a key through the X server to the window that has the focus."""
+    import pyatspi
+    for _ in range(times):
+        pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
+        time.sleep(0.08)
+
+
+def focused(driver, wanted, what):
+    """Waits until the object with the keyboard focus satisfies `wanted`."""
+    import pyatspi
+    deadline = time.monotonic() + walk.STEP_TIMEOUT
+    last = None
+    while time.monotonic() < deadline:
+        driver.check_alive()
+        for acc in driver.find_showing_where(lambda a: a.getState().contains(pyatspi.STATE_FOCUSED)):
+            last = (acc.getRoleName(), acc.name)
+            if wanted(acc):
+                return acc
+        time.sleep(0.1)
+    raise walk.Fault(f"the keyboard is not on {what} (it is on {last!r})")
+
+
+def focused_cell(driver, table, wanted, what):
+    """Waits until the table's cell with the keyboard focus satisfies `wanted`."""
+    import pyatspi
+    deadline = time.monotonic() + walk.STEP_TIMEOUT
+    last = None
+    while time.monotonic() < deadline:
+        driver.check_alive()
+        cells = table.queryTable()
+        for r in range(cells.nRows):
+            for c in range(cells.nColumns):
+                cell = cells.getAccessibleAt(r, c)
+                if cell is not None and cell.getState().contains(pyatspi.STATE_FOCUSED):
+                    last = cell.name
+                    if wanted(cell):
+                        return cell
+        time.sleep(0.1)
+    raise walk.Fault(f"the keyboard is not on {what} (it is on {last!r})")
+
+
 def read_rows(table):
     """The vehicle cell of every row and the cells of one day, as heard."""
     cells = table.queryTable()
@@ -123,7 +173,7 @@ def run(args):
         signal.signal(number, walk.on_signal)
     signal.alarm(int(walk.STEP_TIMEOUT * 6))
     workdir = tempfile.mkdtemp(prefix="carvello-board-")
-    xvfb = bus = program = None
+    xvfb = bus = program = manager = None
     result = 0
     try:
         today = datetime.date.today()
@@ -138,6 +188,11 @@ def run(args):
                            "XDG_CONFIG_HOME": os.path.join(workdir, "config"),
                            "XDG_DATA_HOME": os.path.join(workdir, "data")})
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # A window manager, as on a desk: it activates windows as they come
+        # and go, and where the keyboard lands then is part of what is checked.
+        manager = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL,
+                                   stdout=open(os.path.join(workdir, "openbox.log"), "w"),
+                                   stderr=subprocess.STDOUT, preexec_fn=walk.die_with_parent)
         bus, address = walk.start_announcing(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"], workdir, "dbus.log")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -156,7 +211,13 @@ def run(args):
         driver.log_in(os.environ.get("CARVELLO_A11Y_PASSWORD", "CARVELLO"))
         driver.wait_for(walk.LAUNCHER_TILES, "the launcher")
         rng = __import__("random").Random(1)
-        driver.press_one(rng, (BOARD_PICTURE,), "the launcher's planning picture")
+        import pyatspi
+        # The keyboard alone: Tab to the line of the day, Enter opens the board.
+        focused(driver, lambda a: a.name == "VEHICLE FLEET", "the first tile")
+        press_key("Tab", TABS_TO_DAY_LINE)
+        focused(driver, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("Today "),
+                "the line of the day")
+        press_key("Return")
         table = find_board_table(driver)
         name, rows, columns, vehicles, days = read_rows(table)
         print(f"read the table \"{name}\": {rows} rows, {columns} columns", flush=True)
@@ -171,13 +232,30 @@ def run(args):
         wanted = f"{WEEKDAYS[today.weekday()]} {day(today)}: agreement 1043, Rossi"
         if len(days) != 3 or not days[0].startswith(wanted) or days[1] != f"{wanted.split(':')[0]}: free":
             raise walk.Fault(f"today's cells read {days!r}")
-        driver.press_in_window(rng, BOARD_WINDOW, (BOARD_CLOSE,), "the board's Close")
-        driver.wait_gone_window(BOARD_WINDOW, "the planning board")
+        # The arrows to today's cell of the first vehicle; Enter opens its
+        # agreement in the editor.
+        focused_cell(driver, table, lambda a: a.name.startswith("GX123ZZ"), "the first vehicle")
+        cells = table.queryTable()
+        today_column = next(c for c in range(cells.nColumns)
+                            if cells.getColumnHeader(c) is not None
+                            and cells.getColumnHeader(c).name.endswith(day(today)))
+        press_key("Right", today_column)
+        focused_cell(driver, table, lambda a: a.name.startswith(wanted), "today's cell of the first vehicle")
+        press_key("Return")
+        number = focused(driver, lambda a: a.name == NUMBER_FIELD, "the editor's agreement number")
+        shown = number.queryText().getText(0, -1)
+        print(f"the editor shows agreement {shown!r}", flush=True)
+        if shown != "1043":
+            raise walk.Fault(f"the editor shows agreement {shown!r}, not 1043")
+        driver.press_one(rng, (EDITOR_CLOSE,), "the editor's Close window button")
+        driver.wait_for(walk.LAUNCHER_TILES, "the launcher")
+        focused(driver, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("Today "),
+                "the line of the day, back on the launcher")
         driver.press_one(rng, (walk.EXIT,), "the launcher's Exit")
         rc = program.wait(walk.STEP_TIMEOUT)
         if rc != 0:
             raise walk.Fault(walk.describe_exit(rc))
-        print("the board was read as the files say", flush=True)
+        print("the board was reached, read and left with the keyboard as the files say", flush=True)
     except walk.Fault as fault:
         result = 1
         print(f"FAULT: {fault}", flush=True)
@@ -192,6 +270,7 @@ def run(args):
                 tail = log.readlines()[-40:]
             if tail:
                 print("last lines of the program's output:\n" + "".join(tail), flush=True)
+        walk.stop(manager)
         walk.stop(xvfb)
         walk.stop(bus)
         shutil.rmtree(workdir, ignore_errors=True)
@@ -205,7 +284,7 @@ def main():
     args = parser.parse_args()
     walk.reexec_with_system_python()
     args.valgrind = False
-    missing = walk.missing_tools(args)
+    missing = walk.missing_tools(args) + ([] if shutil.which("openbox") else ["openbox"])
     if missing:
         print("skipped: missing " + ", ".join(missing), flush=True)
         return walk.SKIP
