@@ -506,9 +506,15 @@ void TfrmPlanning::cmdFreeClick()
         const QString vehicle = vehicleText(row);
         if (!vehicle.isEmpty() && !row.plate.empty())
             text += QStringLiteral(", ") + vehicle;
-        for (const records::AgreementRef &ref : f.unreadable)
-            text += QStringLiteral(" (check agreement %1: its dates cannot be read)")
-                        .arg(ui::toQt(board.agreement(ref).number));
+        for (const records::AgreementRef &ref : f.unreadable) {
+            const records::PlannedAgreement &a = board.agreement(ref);
+            const QString why =
+                a.issue == records::DateIssue::ReturnBeforePickUp ? QStringLiteral("its return is before its pick-up")
+                : a.issue == records::DateIssue::PickUpMissing || a.issue == records::DateIssue::ReturnMissing
+                    ? QStringLiteral("a date is missing")
+                    : QStringLiteral("its dates cannot be read");
+            text += QStringLiteral(" (check agreement %1: %2)").arg(ui::toQt(a.number), why);
+        }
         for (std::size_t bar : f.notCheckedIn)
             text += QStringLiteral(" (not checked in since %1)")
                         .arg(momentText(board.agreement(board.bars[bar].agreement).period.ret));

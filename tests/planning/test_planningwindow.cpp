@@ -392,6 +392,22 @@ void TestPlanningWindow::freeFromTo()
     QCOMPARE(planning::rowName(board->model()->boardRow(board->view()->currentIndex().row())),
              QStringLiteral("TY100TY"));
     QVERIFY(board->isVisible());
+
+    // Each agreement that may hold a free vehicle says what is wrong with it.
+    QFile year(m_data->file(QStringLiteral("2026.rnt")));
+    QVERIFY(year.open(QIODevice::Append));
+    year.write(rentalRecord("1051", "AB123CD", "16/12/2026", "14/12/2026", "Grigi")
+               + rentalRecord("1052", "TY100TY", "15/12/2026", "", "Neri"));
+    year.close();
+    board->findChild<QPushButton *>(QStringLiteral("cmdRefresh"))->click();
+    board->findChild<QPushButton *>(QStringLiteral("cmdFree"))->click();
+    QCOMPARE(
+        listTexts(free),
+        (QStringList{QStringLiteral("AB 123 CD, Car, Alfa Romeo Giulia (check agreement 1051: its return is before its "
+                                    "pick-up)"),
+                     QStringLiteral("GX123ZZ, Car, Fiat Panda (check agreement 1050: its dates cannot be read)"),
+                     QStringLiteral("TY100TY, Car, Toyota Yaris (check agreement 1052: a date is missing)"),
+                     QStringLiteral("VN456AA, Van, Ford Transit (not checked in since 07/12/2026)")}));
 }
 
 void TestPlanningWindow::freeFromToRefusesWhatItCannotRead_data()
