@@ -22,13 +22,13 @@ import datetime
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import walk_while_opening as walk  # noqa: E402
+from desk_session import DeskSession, focused, missing_tools, press_key  # noqa: E402
 
 BOARD_WINDOW = " Fleet planning board"
 EDITOR_CLOSE = "Close window."
@@ -36,7 +36,6 @@ NUMBER_FIELD = "Rental Agreement No."
 # The launcher's tab stops before the line of the day: the three tiles, the
 # web strip, the copyright picture and the backup menu.
 TABS_TO_DAY_LINE = 6
-KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Right": 0xFF53, "Down": 0xFF54}
 
 # Field offsets and capacities of the vehicle and rental agreement record layouts.
 AGREEMENT_LENGTH = 4154
@@ -112,29 +111,6 @@ def find_board_table(driver):
     raise walk.Fault("the planning board did not appear")
 
 
-def press_key(name, times=1):
-    """Sends a key through the X server to the window that has the focus."""
-    import pyatspi
-    for _ in range(times):
-        pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
-        time.sleep(0.08)
-
-
-def focused(driver, wanted, what):
-    """Waits until the object with the keyboard focus satisfies `wanted`."""
-    import pyatspi
-    deadline = time.monotonic() + walk.STEP_TIMEOUT
-    last = None
-    while time.monotonic() < deadline:
-        driver.check_alive()
-        for acc in driver.find_showing_where(lambda a: a.getState().contains(pyatspi.STATE_FOCUSED)):
-            last = (acc.getRoleName(), acc.name)
-            if wanted(acc):
-                return acc
-        time.sleep(0.1)
-    raise walk.Fault(f"the keyboard is not on {what} (it is on {last!r})")
-
-
 def focused_cell(driver, table, wanted, what):
     """Waits until the table's cell with the keyboard focus satisfies `wanted`."""
     import pyatspi
@@ -173,43 +149,13 @@ def run(args):
         signal.signal(number, walk.on_signal)
     signal.alarm(int(walk.STEP_TIMEOUT * 6))
     workdir = tempfile.mkdtemp(prefix="carvello-board-")
-    xvfb = bus = program = manager = None
+    session = DeskSession(workdir, args.program, args.verbose)
     result = 0
     try:
         today = datetime.date.today()
-        expected = write_desk(os.path.join(workdir, "data", "Drivora"), today)
-        xvfb, number = walk.start_announcing(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"],
-            workdir, "xvfb.log")
-        runtime = os.path.join(workdir, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        os.environ.update({"DISPLAY": ":" + number, "XDG_RUNTIME_DIR": runtime, "HOME": workdir,
-                           "XDG_CACHE_HOME": os.path.join(workdir, "cache"),
-                           "XDG_CONFIG_HOME": os.path.join(workdir, "config"),
-                           "XDG_DATA_HOME": os.path.join(workdir, "data")})
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        # A window manager, as on a desk: it activates windows as they come
-        # and go, and where the keyboard lands then is part of what is checked.
-        manager = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL,
-                                   stdout=open(os.path.join(workdir, "openbox.log"), "w"),
-                                   stderr=subprocess.STDOUT, preexec_fn=walk.die_with_parent)
-        bus, address = walk.start_announcing(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"], workdir, "dbus.log")
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        env = dict(os.environ)
-        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_ACCESSIBILITY", "NO_AT_BRIDGE"):
-            env.pop(var, None)
-        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
-                    "LC_ALL": "C.UTF-8"})
-        program = subprocess.Popen([args.program], env=env, stdin=subprocess.DEVNULL,
-                                   stdout=open(os.path.join(workdir, "program.log"), "w"),
-                                   stderr=subprocess.STDOUT, preexec_fn=walk.die_with_parent)
-        app = walk.find_application("Carvello", time.monotonic() + walk.STEP_TIMEOUT)
-        if app is None:
-            raise walk.Fault("the program never appeared on the accessibility bus")
-        driver = walk.Driver(app, program, args.verbose)
-        driver.log_in(os.environ.get("CARVELLO_A11Y_PASSWORD", "CARVELLO"))
-        driver.wait_for(walk.LAUNCHER_TILES, "the launcher")
+        expected = write_desk(session.data_folder, today)
+        driver = session.start()
+        program = session.program
         rng = __import__("random").Random(1)
         import pyatspi
         # The keyboard alone: Tab to the line of the day, Enter opens the board.
@@ -264,15 +210,7 @@ def run(args):
         print(f"stopped by {stopped}", flush=True)
     finally:
         signal.alarm(0)
-        walk.stop(program)
-        if result and os.path.exists(os.path.join(workdir, "program.log")):
-            with open(os.path.join(workdir, "program.log"), errors="replace") as log:
-                tail = log.readlines()[-40:]
-            if tail:
-                print("last lines of the program's output:\n" + "".join(tail), flush=True)
-        walk.stop(manager)
-        walk.stop(xvfb)
-        walk.stop(bus)
+        session.stop(result != 0)
         shutil.rmtree(workdir, ignore_errors=True)
     return result
 
@@ -284,7 +222,7 @@ def main():
     args = parser.parse_args()
     walk.reexec_with_system_python()
     args.valgrind = False
-    missing = walk.missing_tools(args) + ([] if shutil.which("openbox") else ["openbox"])
+    missing = missing_tools(args)
     if missing:
         print("skipped: missing " + ", ".join(missing), flush=True)
         return walk.SKIP
