@@ -547,17 +547,11 @@ void TfrmPlanning::cmdPdfClick()
 {
     if (!m_model->board())
         return;
-    ui::FileDialogRequest request;
-    request.title = QStringLiteral("Save the planning board as PDF");
-    request.filter = QStringLiteral("PDF document (*.pdf)");
-    request.proposedName = QStringLiteral("Planning board %1.pdf").arg(toDate(m_first).toString(Qt::ISODate));
-    request.confirmOverwrite = true;
-    request.defaultSuffix = QStringLiteral("pdf");
-    QString fileName = ui::Dialogs::instance().saveFileName(this, request);
+    const QString fileName =
+        ui::askPdfFileName(this, QStringLiteral("Save the planning board as PDF"),
+                           QStringLiteral("Planning board %1.pdf").arg(toDate(m_first).toString(Qt::ISODate)));
     if (fileName.isEmpty())
         return;
-    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".pdf");
     try {
         saveBoardPdf(*m_model, fileName);
     } catch (const report::ReportError &e) {

@@ -255,16 +255,10 @@ void TfrmReportPreview::btnFullScreenClick()
 
 void TfrmReportPreview::btnPdfClick()
 {
-    ui::FileDialogRequest request;
-    request.title = QStringLiteral("Save as PDF");
-    request.filter = QStringLiteral("PDF document (*.pdf)");
-    request.proposedName = m_report.name + QStringLiteral(".pdf");
-    request.confirmOverwrite = true;
-    QString fileName = ui::Dialogs::instance().saveFileName(this, request);
+    const QString fileName =
+        ui::askPdfFileName(this, QStringLiteral("Save as PDF"), m_report.name + QStringLiteral(".pdf"));
     if (fileName.isEmpty())
         return;
-    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".pdf");
     try {
         exportPdf(m_report, fileName);
     } catch (const ReportError &e) {

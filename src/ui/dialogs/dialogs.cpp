@@ -254,4 +254,18 @@ bool confirm(QWidget *parent, const QString &text)
     return Dialogs::instance().message(parent, MessageKind::Confirmation, text, Buttons::YesNo) != Answer::No;
 }
 
+QString askPdfFileName(QWidget *parent, const QString &title, const QString &proposedName)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("PDF document (*.pdf)");
+    request.proposedName = proposedName;
+    request.confirmOverwrite = true;
+    request.defaultSuffix = QStringLiteral("pdf");
+    QString fileName = Dialogs::instance().saveFileName(parent, request);
+    if (!fileName.isEmpty() && !fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".pdf");
+    return fileName;
+}
+
 } // namespace ui

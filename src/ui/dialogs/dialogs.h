@@ -103,5 +103,9 @@ void showFailure(QWidget *parent, const std::exception &failure);
 void notice(QWidget *parent, const QString &text);
 // Yes/No question; true unless the answer is No.
 bool confirm(QWidget *parent, const QString &text);
+// The name of a PDF file to write, asked with a save dialog that offers
+// `proposedName` and asks before replacing a file; it ends in ".pdf" however
+// it was typed. Empty when the user cancelled.
+QString askPdfFileName(QWidget *parent, const QString &title, const QString &proposedName);
 
 } // namespace ui
