@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -99,6 +100,10 @@ TfrmRent_Receipts::TfrmRent_Receipts(QWidget *parent)
     toolbar->setSpacing(10);
     auto *cmdTrova = makeButton(QStringLiteral("cmdTrova"), QStringLiteral(":/artwork/find.svg"),
                                 QStringLiteral("Find record in database."), root);
+    // Keys for the pictures a desk uses most, as the record buttons have.
+    cmdTrova->setShortcut(QKeySequence::Find);
+    cmdPrint->setShortcut(QKeySequence::Print);
+    cmdGuida->setShortcut(QKeySequence::HelpContents);
     toolbar->addWidget(makeToolbarBox({b.newRecord, b.duplicate, b.save, cmdTrova}, root));
     toolbar->addWidget(makeToolbarBox({cmdPreview}, root));
     toolbar->addWidget(makeToolbarBox({cmdPrint}, root));

@@ -15,6 +15,7 @@
 #include "ui/widgets/picturebutton.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -56,6 +57,10 @@ TfrmClients::TfrmClients(QWidget *parent)
                                  QStringLiteral("Export database to Excel."), root);
     auto *cmdHelp = makeButton(QStringLiteral("cmdHelp"), QStringLiteral(":/artwork/help.svg"),
                                QStringLiteral("Get context-sensitive help."), root);
+    // Keys for the pictures a desk uses most, as the record buttons have.
+    cmdFind->setShortcut(QKeySequence::Find);
+    cmdPrint->setShortcut(QKeySequence::Print);
+    cmdHelp->setShortcut(QKeySequence::HelpContents);
 
     auto *toolbar = new QHBoxLayout;
     toolbar->setSpacing(10);

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,10 @@ TfrmFleet::TfrmFleet(QWidget *parent)
                                   QStringLiteral("Export database to Excel."), root);
     auto *cmdGuida = makeButton(QStringLiteral("cmdGuida"), QStringLiteral(":/artwork/help.svg"),
                                 QStringLiteral("Get context-sensitive help."), root);
+    // Keys for the pictures a desk uses most, as the record buttons have.
+    cmdTrova->setShortcut(QKeySequence::Find);
+    cmdStampa->setShortcut(QKeySequence::Print);
+    cmdGuida->setShortcut(QKeySequence::HelpContents);
     toolbar->addWidget(makeToolbarBox({b.newRecord, b.duplicate, b.save, cmdTrova, cmdFile}, root));
     toolbar->addWidget(makeToolbarBox({cmdAnteprima}, root));
     toolbar->addWidget(makeToolbarBox({cmdStampa}, root));

@@ -212,6 +212,8 @@ private Q_SLOTS:
     void browsingAnEmptyDatabase();
     void nextAndPreviousFromANewRecordShowTheFirst_data() { editorRows(); }
     void nextAndPreviousFromANewRecordShowTheFirst();
+    void keysPressTheButtonsFromAnyField_data() { editorRows(); }
+    void keysPressTheButtonsFromAnyField();
     void duplicateOfANewRecordIsRefused_data() { editorRows(); }
     void duplicateOfANewRecordIsRefused();
     void duplicateAppendsACopyWithoutAttachments_data() { editorRows(); }
@@ -748,6 +750,52 @@ void TestEditors::nextAndPreviousFromANewRecordShowTheFirst()
         QCOMPARE(screenMismatch(one), QString());
     }
     QVERIFY(dialogs().messages.isEmpty());
+}
+
+// The pictures are out of the Tab cycle: from whatever field the keyboard is
+// in, their keys must do what a click does.
+void TestEditors::keysPressTheButtonsFromAnyField()
+{
+    QVERIFY(open());
+    const EditorCase &c = editor();
+    const records::Layout &layout = *c.layout;
+    testing::writeFile(recordFile(), testing::encodeRecord(layout, sampleRecord(layout, 1))
+                                         + testing::encodeRecord(layout, sampleRecord(layout, 2))
+                                         + testing::encodeRecord(layout, sampleRecord(layout, 3)));
+    QWidget *in = field(c.fields.at(c.fields.size() / 2));
+    in->setFocus();
+    QTRY_VERIFY(in->hasFocus());
+    const auto key = [&in](QKeyCombination keys) { QTest::keyClick(in, keys.key(), keys.keyboardModifiers()); };
+    key(QKeyCombination(Qt::Key_PageDown)); // from a new record, the first
+    QTRY_COMPARE(position(), QStringLiteral("1"));
+    key(QKeyCombination(Qt::Key_PageDown));
+    QTRY_COMPARE(position(), QStringLiteral("2"));
+    key(Qt::CTRL | Qt::Key_PageDown);
+    QTRY_COMPARE(position(), QStringLiteral("3"));
+    key(QKeyCombination(Qt::Key_PageUp));
+    QTRY_COMPARE(position(), QStringLiteral("2"));
+    key(Qt::CTRL | Qt::Key_PageUp);
+    QTRY_COMPARE(position(), QStringLiteral("1"));
+    QVERIFY(dialogs().messages.isEmpty());
+    key(Qt::CTRL | Qt::Key_D); // the copy is put on screen as a new record
+    QTRY_COMPARE(dialogs().messages.size(), 1);
+    QCOMPARE(dialogs().lastText(), kDuplicateDone);
+    QCOMPARE(position(), QString());
+    for (const EditorCase::Required &r : c.required) {
+        if (field(r.field)->text().isEmpty())
+            field(r.field)->setText(QStringLiteral("copy"));
+    }
+    in = QApplication::focusWidget();
+    key(Qt::CTRL | Qt::Key_S); // and appended
+    QTRY_COMPARE(position(), QStringLiteral("4"));
+    QCOMPARE(QFileInfo(recordFile()).size(), 4 * c.recordBytes);
+    key(Qt::CTRL | Qt::Key_N);
+    QTRY_COMPARE(position(), QString());
+    for (const EditorCase::Required &r : c.required)
+        field(r.field)->clear(); // the agreements keep their header lines
+    key(Qt::CTRL | Qt::Key_S);   // nothing written without the required fields
+    QTRY_COMPARE(dialogs().lastText(), c.required.first().warning);
+    QCOMPARE(QFileInfo(recordFile()).size(), 4 * c.recordBytes);
 }
 
 void TestEditors::duplicateOfANewRecordIsRefused()

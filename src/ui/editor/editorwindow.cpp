@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -66,19 +67,24 @@ PictureButton *EditorWindow::makeButton(const QString &name, const QString &pict
 
 RecordButtons EditorWindow::makeRecordButtons(const RecordButtonNames &names, QWidget *parent)
 {
-    auto make = [this, parent](const char *name, const char *picture, const char *hint) {
-        return makeButton(QString::fromLatin1(name), QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(picture)),
-                          QString::fromLatin1(hint), parent);
+    // The pictures stay out of the fields' Tab cycle; their keys work from
+    // any field, and are what a screen reader announces with them.
+    auto make = [this, parent](const char *name, const char *picture, const char *hint, const QKeySequence &keys) {
+        PictureButton *button =
+            makeButton(QString::fromLatin1(name), QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(picture)),
+                       QString::fromLatin1(hint), parent);
+        button->setShortcut(keys);
+        return button;
     };
     const RecordButtons buttons{
-        make(names.newRecord, "new", "Enter new record."),
-        make(names.duplicate, "duplicate", "Duplicate record."),
-        make(names.save, "save", "Save record."),
-        make(names.first, "first", "View first record."),
-        make(names.previous, "previous", "View previous record."),
-        make(names.next, "next", "View next record."),
-        make(names.last, "last", "View last record."),
-        make(names.close, "close", "Close window."),
+        make(names.newRecord, "new", "Enter new record.", QKeySequence::New),
+        make(names.duplicate, "duplicate", "Duplicate record.", QKeySequence(Qt::CTRL | Qt::Key_D)),
+        make(names.save, "save", "Save record.", QKeySequence::Save),
+        make(names.first, "first", "View first record.", QKeySequence(Qt::CTRL | Qt::Key_PageUp)),
+        make(names.previous, "previous", "View previous record.", QKeySequence(Qt::Key_PageUp)),
+        make(names.next, "next", "View next record.", QKeySequence(Qt::Key_PageDown)),
+        make(names.last, "last", "View last record.", QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
+        make(names.close, "close", "Close window.", QKeySequence()),
     };
     connect(buttons.close, &QAbstractButton::clicked, this, &QWidget::close);
     return buttons;
