@@ -124,7 +124,7 @@ void TestHelp::everyHelpButtonOpensItsTopic_data()
     QTest::addColumn<int>("paragraphs");
     QTest::newRow("launcher") << "TfrmAvvio"
                               << "imgGuida"
-                              << "Uno sguardo a Carvello" << 32;
+                              << "Uno sguardo a Carvello" << 33;
     QTest::newRow("client editor") << "TfrmClients"
                                    << "cmdHelp"
                                    << "App Client Database (Archivio Clienti)" << 8;
@@ -205,11 +205,11 @@ void TestHelp::overviewIsMadeOfTheOtherTopics()
     QStringList included;
     for (help::Topic t : {help::Topic::Fleet, help::Topic::Clients, help::Topic::Agreements})
         included += help::topicText(t).split(kSeparator);
-    QCOMPARE(overview.size(), 32);
+    QCOMPARE(overview.size(), 33);
     QCOMPARE(included.size(), 29);
     QCOMPARE(overview.mid(1, 29), included);
     // Its own paragraphs are not repeated elsewhere, and none is empty.
-    for (int i : {0, 30, 31})
+    for (int i : {0, 30, 31, 32})
         QVERIFY2(!included.contains(overview.at(i)), qPrintable(overview.at(i)));
     for (const QString &p : overview)
         QVERIFY(p.size() > 40);
