@@ -10,8 +10,12 @@ through the X server as typed.
     session.stop(failed)        # always, in a finally
 """
 
+import argparse
 import os
+import shutil
+import signal
 import subprocess
+import tempfile
 import time
 
 import walk_while_opening as walk
@@ -77,7 +81,6 @@ class DeskSession:
 
 
 def missing_tools(args):
-    import shutil
     return walk.missing_tools(args) + ([] if shutil.which("openbox") else ["openbox"])
 
 
@@ -157,3 +160,43 @@ def press_in(driver, top, name, what):
         except Exception:
             continue
     raise walk.Fault(f"could not press {what}")
+
+
+def run_reader(doc, walk_through, prefix, steps):
+    """The main of a reader script: its arguments, the tools it needs (77
+    when one is missing), a desk in a folder of its own and `walk_through`
+    (session -> what to print when all went as expected) under an alarm of
+    `steps` step timeouts. Returns the exit code."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--program", default=os.environ.get("CARVELLO_PROGRAM", "build/src/carvello"))
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    walk.reexec_with_system_python()
+    args.valgrind = False
+    missing = missing_tools(args)
+    if missing:
+        print("skipped: missing " + ", ".join(missing), flush=True)
+        return walk.SKIP
+    args.program = os.path.abspath(args.program)
+    if not os.access(args.program, os.X_OK):
+        print(f"no program at {args.program}", flush=True)
+        return 1
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGALRM):
+        signal.signal(number, walk.on_signal)
+    signal.alarm(int(walk.STEP_TIMEOUT * steps))
+    workdir = tempfile.mkdtemp(prefix=prefix)
+    session = DeskSession(workdir, args.program, args.verbose)
+    result = 0
+    try:
+        print(walk_through(session), flush=True)
+    except walk.Fault as fault:
+        result = 1
+        print(f"FAULT: {fault}", flush=True)
+    except walk.Stopped as stopped:
+        result = 1
+        print(f"stopped by {stopped}", flush=True)
+    finally:
+        signal.alarm(0)
+        session.stop(result != 0)
+        shutil.rmtree(workdir, ignore_errors=True)
+    return result

@@ -17,18 +17,14 @@ reads its own clock. Exit codes: 0 read as expected, 1 fault, 77 a needed
 tool is missing (ctest skips).
 """
 
-import argparse
 import datetime
 import os
-import shutil
-import signal
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import walk_while_opening as walk  # noqa: E402
-from desk_session import DeskSession, focused, missing_tools, press_key  # noqa: E402
+from desk_session import focused, press_key, run_reader  # noqa: E402
 
 BOARD_WINDOW = " Fleet planning board"
 EDITOR_CLOSE = "Close window."
@@ -144,94 +140,58 @@ def read_rows(table):
     return table.name, rows, columns, vehicles, days
 
 
-def run(args):
-    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGALRM):
-        signal.signal(number, walk.on_signal)
-    signal.alarm(int(walk.STEP_TIMEOUT * 6))
-    workdir = tempfile.mkdtemp(prefix="carvello-board-")
-    session = DeskSession(workdir, args.program, args.verbose)
-    result = 0
-    try:
-        today = datetime.date.today()
-        expected = write_desk(session.data_folder, today)
-        driver = session.start()
-        program = session.program
-        rng = __import__("random").Random(1)
-        import pyatspi
-        # The keyboard alone: Tab to the line of the day, Enter opens the board.
-        focused(driver, lambda a: a.name == "VEHICLE FLEET", "the first tile")
-        press_key("Tab", TABS_TO_DAY_LINE)
-        focused(driver, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("Today "),
-                "the line of the day")
-        press_key("Return")
-        table = find_board_table(driver)
-        name, rows, columns, vehicles, days = read_rows(table)
-        print(f"read the table \"{name}\": {rows} rows, {columns} columns", flush=True)
-        for line in vehicles:
-            print("  " + line, flush=True)
-        for line in days:
-            print("  " + line, flush=True)
-        if name != "Fleet planning board":
-            raise walk.Fault(f"the table is called {name!r}")
-        if vehicles != expected:
-            raise walk.Fault(f"the rows read {vehicles!r}, expected {expected!r}")
-        wanted = f"{WEEKDAYS[today.weekday()]} {day(today)}: agreement 1043, Rossi"
-        if len(days) != 3 or not days[0].startswith(wanted) or days[1] != f"{wanted.split(':')[0]}: free":
-            raise walk.Fault(f"today's cells read {days!r}")
-        # The arrows to today's cell of the first vehicle; Enter opens its
-        # agreement in the editor.
-        focused_cell(driver, table, lambda a: a.name.startswith("GX123ZZ"), "the first vehicle")
-        cells = table.queryTable()
-        today_column = next(c for c in range(cells.nColumns)
-                            if cells.getColumnHeader(c) is not None
-                            and cells.getColumnHeader(c).name.endswith(day(today)))
-        press_key("Right", today_column)
-        focused_cell(driver, table, lambda a: a.name.startswith(wanted), "today's cell of the first vehicle")
-        press_key("Return")
-        number = focused(driver, lambda a: a.name == NUMBER_FIELD, "the editor's agreement number")
-        shown = number.queryText().getText(0, -1)
-        print(f"the editor shows agreement {shown!r}", flush=True)
-        if shown != "1043":
-            raise walk.Fault(f"the editor shows agreement {shown!r}, not 1043")
-        driver.press_one(rng, (EDITOR_CLOSE,), "the editor's Close window button")
-        driver.wait_for(walk.LAUNCHER_TILES, "the launcher")
-        focused(driver, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("Today "),
-                "the line of the day, back on the launcher")
-        driver.press_one(rng, (walk.EXIT,), "the launcher's Exit")
-        rc = program.wait(walk.STEP_TIMEOUT)
-        if rc != 0:
-            raise walk.Fault(walk.describe_exit(rc))
-        print("the board was reached, read and left with the keyboard as the files say", flush=True)
-    except walk.Fault as fault:
-        result = 1
-        print(f"FAULT: {fault}", flush=True)
-    except walk.Stopped as stopped:
-        result = 1
-        print(f"stopped by {stopped}", flush=True)
-    finally:
-        signal.alarm(0)
-        session.stop(result != 0)
-        shutil.rmtree(workdir, ignore_errors=True)
-    return result
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--program", default=os.environ.get("CARVELLO_PROGRAM", "build/src/carvello"))
-    parser.add_argument("--verbose", action="store_true")
-    args = parser.parse_args()
-    walk.reexec_with_system_python()
-    args.valgrind = False
-    missing = missing_tools(args)
-    if missing:
-        print("skipped: missing " + ", ".join(missing), flush=True)
-        return walk.SKIP
-    args.program = os.path.abspath(args.program)
-    if not os.access(args.program, os.X_OK):
-        print(f"no program at {args.program}", flush=True)
-        return 1
-    return run(args)
+def walk_through(session):
+    today = datetime.date.today()
+    expected = write_desk(session.data_folder, today)
+    driver = session.start()
+    program = session.program
+    rng = __import__("random").Random(1)
+    import pyatspi
+    # The keyboard alone: Tab to the line of the day, Enter opens the board.
+    focused(driver, lambda a: a.name == "VEHICLE FLEET", "the first tile")
+    press_key("Tab", TABS_TO_DAY_LINE)
+    focused(driver, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("Today "),
+            "the line of the day")
+    press_key("Return")
+    table = find_board_table(driver)
+    name, rows, columns, vehicles, days = read_rows(table)
+    print(f"read the table \"{name}\": {rows} rows, {columns} columns", flush=True)
+    for line in vehicles:
+        print("  " + line, flush=True)
+    for line in days:
+        print("  " + line, flush=True)
+    if name != "Fleet planning board":
+        raise walk.Fault(f"the table is called {name!r}")
+    if vehicles != expected:
+        raise walk.Fault(f"the rows read {vehicles!r}, expected {expected!r}")
+    wanted = f"{WEEKDAYS[today.weekday()]} {day(today)}: agreement 1043, Rossi"
+    if len(days) != 3 or not days[0].startswith(wanted) or days[1] != f"{wanted.split(':')[0]}: free":
+        raise walk.Fault(f"today's cells read {days!r}")
+    # The arrows to today's cell of the first vehicle; Enter opens its
+    # agreement in the editor.
+    focused_cell(driver, table, lambda a: a.name.startswith("GX123ZZ"), "the first vehicle")
+    cells = table.queryTable()
+    today_column = next(c for c in range(cells.nColumns)
+                        if cells.getColumnHeader(c) is not None
+                        and cells.getColumnHeader(c).name.endswith(day(today)))
+    press_key("Right", today_column)
+    focused_cell(driver, table, lambda a: a.name.startswith(wanted), "today's cell of the first vehicle")
+    press_key("Return")
+    number = focused(driver, lambda a: a.name == NUMBER_FIELD, "the editor's agreement number")
+    shown = number.queryText().getText(0, -1)
+    print(f"the editor shows agreement {shown!r}", flush=True)
+    if shown != "1043":
+        raise walk.Fault(f"the editor shows agreement {shown!r}, not 1043")
+    driver.press_one(rng, (EDITOR_CLOSE,), "the editor's Close window button")
+    driver.wait_for(walk.LAUNCHER_TILES, "the launcher")
+    focused(driver, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.startswith("Today "),
+            "the line of the day, back on the launcher")
+    driver.press_one(rng, (walk.EXIT,), "the launcher's Exit")
+    rc = program.wait(walk.STEP_TIMEOUT)
+    if rc != 0:
+        raise walk.Fault(walk.describe_exit(rc))
+    return "the board was reached, read and left with the keyboard as the files say"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_reader(__doc__, walk_through, "carvello-board-", 6))
