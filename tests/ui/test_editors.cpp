@@ -766,15 +766,20 @@ void TestEditors::keysPressTheButtonsFromAnyField()
     in->setFocus();
     QTRY_VERIFY(in->hasFocus());
     const auto key = [&in](QKeyCombination keys) { QTest::keyClick(in, keys.key(), keys.keyboardModifiers()); };
-    key(QKeyCombination(Qt::Key_PageDown)); // from a new record, the first
+    // A key alone browses nothing: what is typed is not dropped by a slip.
+    for (Qt::Key alone : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End})
+        key(QKeyCombination(alone));
+    QTest::qWait(200);
+    QCOMPARE(position(), QString());
+    key(Qt::CTRL | Qt::Key_PageDown); // from a new record, the first
     QTRY_COMPARE(position(), QStringLiteral("1"));
-    key(QKeyCombination(Qt::Key_PageDown));
-    QTRY_COMPARE(position(), QStringLiteral("2"));
     key(Qt::CTRL | Qt::Key_PageDown);
-    QTRY_COMPARE(position(), QStringLiteral("3"));
-    key(QKeyCombination(Qt::Key_PageUp));
     QTRY_COMPARE(position(), QStringLiteral("2"));
+    key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown);
+    QTRY_COMPARE(position(), QStringLiteral("3"));
     key(Qt::CTRL | Qt::Key_PageUp);
+    QTRY_COMPARE(position(), QStringLiteral("2"));
+    key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp);
     QTRY_COMPARE(position(), QStringLiteral("1"));
     QVERIFY(dialogs().messages.isEmpty());
     key(Qt::CTRL | Qt::Key_D); // the copy is put on screen as a new record

@@ -68,7 +68,9 @@ PictureButton *EditorWindow::makeButton(const QString &name, const QString &pict
 RecordButtons EditorWindow::makeRecordButtons(const RecordButtonNames &names, QWidget *parent)
 {
     // The pictures stay out of the fields' Tab cycle; their keys work from
-    // any field, and are what a screen reader announces with them.
+    // any field, and are what a screen reader announces with them. Browsing
+    // drops what was typed and not saved, as a click does: its keys are
+    // chords no one presses by mistake while typing, never a key alone.
     auto make = [this, parent](const char *name, const char *picture, const char *hint, const QKeySequence &keys) {
         PictureButton *button =
             makeButton(QString::fromLatin1(name), QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(picture)),
@@ -80,10 +82,10 @@ RecordButtons EditorWindow::makeRecordButtons(const RecordButtonNames &names, QW
         make(names.newRecord, "new", "Enter new record.", QKeySequence::New),
         make(names.duplicate, "duplicate", "Duplicate record.", QKeySequence(Qt::CTRL | Qt::Key_D)),
         make(names.save, "save", "Save record.", QKeySequence::Save),
-        make(names.first, "first", "View first record.", QKeySequence(Qt::CTRL | Qt::Key_PageUp)),
-        make(names.previous, "previous", "View previous record.", QKeySequence(Qt::Key_PageUp)),
-        make(names.next, "next", "View next record.", QKeySequence(Qt::Key_PageDown)),
-        make(names.last, "last", "View last record.", QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
+        make(names.first, "first", "View first record.", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)),
+        make(names.previous, "previous", "View previous record.", QKeySequence(Qt::CTRL | Qt::Key_PageUp)),
+        make(names.next, "next", "View next record.", QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
+        make(names.last, "last", "View last record.", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)),
         make(names.close, "close", "Close window.", QKeySequence()),
     };
     connect(buttons.close, &QAbstractButton::clicked, this, &QWidget::close);
