@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSvgWidget>
@@ -111,6 +112,9 @@ TfrmMenuRicevute::TfrmMenuRicevute(QWidget *parent) : ui::GradientWidget(QColor(
                                            QStringLiteral("Help"), card);
     imgGuida->setFixedSize(150, 44);
     connect(imgGuida, &QAbstractButton::clicked, this, &TfrmMenuRicevute::imgGuidaClick);
+    // Its pictures stay out of the Year-Open cycle; Escape and F1 reach them.
+    imgEsci->setShortcut(Qt::Key_Escape);
+    imgGuida->setShortcut(QKeySequence::HelpContents);
 
     auto *bottom = new QHBoxLayout;
     bottom->setObjectName(QStringLiteral("layButtons"));

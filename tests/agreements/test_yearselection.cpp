@@ -240,14 +240,15 @@ void TestYearSelection::openHandsTheYearsFileToTheEditor()
 
 void TestYearSelection::closingWithoutOpenReturnsToTheLauncher_data()
 {
-    QTest::addColumn<bool>("closePicture");
-    QTest::newRow("close picture") << true;
-    QTest::newRow("close box") << false;
+    QTest::addColumn<int>("how");
+    QTest::newRow("close picture") << 0;
+    QTest::newRow("close box") << 1;
+    QTest::newRow("Escape") << 2;
 }
 
 void TestYearSelection::closingWithoutOpenReturnsToTheLauncher()
 {
-    QFETCH(bool, closePicture);
+    QFETCH(int, how);
     // A year opened earlier stays the editor's file.
     openFromLauncher();
     typeYear(QStringLiteral("2023"));
@@ -258,11 +259,16 @@ void TestYearSelection::closingWithoutOpenReturnsToTheLauncher()
 
     openFromLauncher();
     typeYear(QStringLiteral("2030"));
-    if (closePicture)
+    if (how == 0) {
         years()->findChild<ui::PictureButton *>(QStringLiteral("imgEsci"))->click();
-    else
+    } else if (how == 1) {
         years()->close();
-    QVERIFY(launcher()->isVisible());
+    } else {
+        years()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(years()));
+        QTest::keyClick(yearField(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(launcher()->isVisible());
     QVERIFY(!years()->isVisible());
     QVERIFY(!editor()->isVisible());
     QCOMPARE(editorFile(), before);
