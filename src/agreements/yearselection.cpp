@@ -14,9 +14,9 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSvgWidget>
