@@ -118,6 +118,12 @@ TfrmRent_Receipts::TfrmRent_Receipts(QWidget *parent)
                                  QStringLiteral("Import data from Client Database."), root, QSize(22, 22));
     auto *impVehicle = makeButton(QStringLiteral("impVehicle"), QStringLiteral(":/artwork/import.svg"),
                                   QStringLiteral("Import data from Vehicle Fleet."), root, QSize(22, 22));
+    // Filling an agreement from the keyboard: the driver and the vehicle
+    // imported, the result looked at, the year exported.
+    impDriver->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    impVehicle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    cmdPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    cmdEsporta->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     placeAfter("Name", impDriver);
     placeAfter("VIN", impVehicle);
     for (const char *name : {"Number", "Date", "Gender", "PickUpDate", "PickUpTime", "ReturnDate", "ReturnTime"})

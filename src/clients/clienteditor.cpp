@@ -61,6 +61,7 @@ TfrmClients::TfrmClients(QWidget *parent)
     cmdFind->setShortcut(QKeySequence::Find);
     cmdPrint->setShortcut(QKeySequence::Print);
     cmdHelp->setShortcut(QKeySequence::HelpContents);
+    cmdExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
     auto *toolbar = new QHBoxLayout;
     toolbar->setSpacing(10);

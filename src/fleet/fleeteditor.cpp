@@ -99,6 +99,8 @@ TfrmFleet::TfrmFleet(QWidget *parent)
     cmdTrova->setShortcut(QKeySequence::Find);
     cmdStampa->setShortcut(QKeySequence::Print);
     cmdGuida->setShortcut(QKeySequence::HelpContents);
+    cmdEsporta->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    cmdAnteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     toolbar->addWidget(makeToolbarBox({b.newRecord, b.duplicate, b.save, cmdTrova, cmdFile}, root));
     toolbar->addWidget(makeToolbarBox({cmdAnteprima}, root));
     toolbar->addWidget(makeToolbarBox({cmdStampa}, root));

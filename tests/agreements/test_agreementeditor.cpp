@@ -29,6 +29,8 @@ private Q_SLOTS:
     void cleanup();
 
     void showingReadsTheHeaderAndStartsANewAgreement();
+    void keysOpenWhatTheirPicturesOpen_data();
+    void keysOpenWhatTheirPicturesOpen();
     void numberAndDateCaptionsStayEnglish();
     void newProposesStartPlusCount_data();
     void newProposesStartPlusCount();
@@ -330,6 +332,44 @@ void TestAgreementEditor::printAndPreviewUseTheFieldsOnScreen()
     QCOMPARE(dialogs().modalShown,
              QStringList({QStringLiteral("TfrmAnteprimaRic"), QStringLiteral("TfrmReportPreview")}));
     QVERIFY(dialogs().messages.isEmpty());
+}
+
+// From any field, the keys open the windows their pictures open.
+void TestAgreementEditor::keysOpenWhatTheirPicturesOpen_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("import driver") << "Ctrl+I"
+                                   << "TfrmFindClients";
+    QTest::newRow("import vehicle") << "Ctrl+Shift+I"
+                                    << "TfrmFindVehicle";
+    QTest::newRow("find") << "Ctrl+F"
+                          << "TfrmFindService";
+    QTest::newRow("print") << "Ctrl+P"
+                           << "TfrmStampaRic";
+    QTest::newRow("preview") << "Ctrl+Shift+P"
+                             << "TfrmAnteprimaRic";
+    QTest::newRow("export") << "Ctrl+E"
+                            << "TfrmExpServices";
+    QTest::newRow("help") << "F1"
+                          << "TfrmGuida";
+}
+
+void TestAgreementEditor::keysOpenWhatTheirPicturesOpen()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, opens);
+    fillRequired();
+    QLineEdit *in = edit(QStringLiteral("txtPlate"));
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    in->setFocus();
+    QTRY_VERIFY(in->hasFocus());
+    dialogs().clear();
+    const QKeyCombination combination = QKeySequence(keys)[0];
+    QTest::keyClick(in, combination.key(), combination.keyboardModifiers());
+    QTRY_VERIFY2(!dialogs().modalShown.isEmpty(), qPrintable(keys));
+    QCOMPARE(dialogs().modalShown.first(), opens);
 }
 
 QTEST_MAIN(TestAgreementEditor)

@@ -801,6 +801,9 @@ void TestEditors::keysPressTheButtonsFromAnyField()
     key(Qt::CTRL | Qt::Key_S);   // nothing written without the required fields
     QTRY_COMPARE(dialogs().lastText(), c.required.first().warning);
     QCOMPARE(QFileInfo(recordFile()).size(), 4 * c.recordBytes);
+    key(Qt::CTRL | Qt::Key_E); // the database's export
+    QTRY_VERIFY(!dialogs().modalShown.isEmpty());
+    QVERIFY2(dialogs().modalShown.last().startsWith(QLatin1String("TfrmExp")), qPrintable(dialogs().modalShown.last()));
 }
 
 void TestEditors::duplicateOfANewRecordIsRefused()
