@@ -20,7 +20,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The fleet planning board on the desk's figures: 300 vehicles and 50,000
@@ -242,24 +241,15 @@ void BM_YearFilesReadThrough(benchmark::State &state)
         files.push_back(folder() / (std::to_string(kFirstYear + y) + ".rnt"));
     std::size_t records = 0;
     for (auto _ : state) {
-        std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> seen{0};
-        const auto work = [&] {
-            for (std::size_t n = next++; n < files.size(); n = next++) {
-                records::RecordFile file(files[n], records::kAgreementRecordLength);
-                file.scanBytes([&](std::size_t, std::span<const std::uint8_t>) {
-                    ++seen;
-                    return true;
-                });
-                file.close();
-            }
-        };
-        std::vector<std::thread> helpers;
-        for (unsigned h = 1; h < std::max(1u, std::thread::hardware_concurrency()); ++h)
-            helpers.emplace_back(work);
-        work();
-        for (std::thread &t : helpers)
-            t.join();
+        records::sideBySide(files.size(), [&](std::size_t n) {
+            records::RecordFile file(files[n], records::kAgreementRecordLength);
+            file.scanBytes([&](std::size_t, std::span<const std::uint8_t>) {
+                ++seen;
+                return true;
+            });
+            file.close();
+        });
         records = seen;
     }
     state.counters["records"] = double(records);

@@ -95,27 +95,6 @@ bool plateReadsAs(std::span<const std::uint8_t> record, std::string_view key)
     return matched == key.size();
 }
 
-// Runs `work(n)` for every n below `count`, on as many threads as there are
-// cores: reading year files is mostly copying their bytes, which one core
-// alone does no faster.
-void sideBySide(std::size_t count, const std::function<void(std::size_t)> &work)
-{
-    const std::size_t helpers =
-        std::min<std::size_t>(count == 0 ? 0 : count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::atomic<std::size_t> next{0};
-    const auto take = [&] {
-        for (std::size_t n = next++; n < count; n = next++)
-            work(n);
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (std::size_t h = 0; h < helpers; ++h)
-        threads.emplace_back(take);
-    take();
-    for (std::thread &t : threads)
-        t.join();
-}
-
 // The stamps a file is known by in the index.
 struct Stamp {
     bool stamped = false;
@@ -324,6 +303,24 @@ std::vector<std::filesystem::path> yearFiles(const std::filesystem::path &folder
         return a.filename().native() < b.filename().native();
     });
     return files;
+}
+
+void sideBySide(std::size_t count, const std::function<void(std::size_t)> &work)
+{
+    const std::size_t helpers =
+        std::min<std::size_t>(count == 0 ? 0 : count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t n = next++; n < count; n = next++)
+            work(n);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t h = 0; h < helpers; ++h)
+        threads.emplace_back(take);
+    take();
+    for (std::thread &t : threads)
+        t.join();
 }
 
 std::size_t AgreementSnapshot::agreementCount() const

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -95,6 +96,11 @@ YearFileAgreements readYearFile(const std::filesystem::path &file, const std::st
 // The year files of a folder: "<yyyy>.rnt" (the extension in any case), in
 // the order of their years.
 std::vector<std::filesystem::path> yearFiles(const std::filesystem::path &folder);
+
+// Runs `work(n)` for every n below `count`, on as many threads as there are
+// cores: reading year files is mostly copying their bytes, which one core
+// alone does no faster.
+void sideBySide(std::size_t count, const std::function<void(std::size_t)> &work);
 
 // The agreements of every year file at one moment.
 struct AgreementSnapshot {
